@@ -1,0 +1,6 @@
+#include "TorvelAudioProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TorvelAudioProcessor();
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "DevTuningStore.h"
+#include "MessageThreadPoller.h"
+
+#include <array>
+#include <atomic>
+
+/** The plug-in's processor: one per plug-in instance, created and deleted by the host wrapper.
+
+    It reads as the table of contents of the plug-in: it owns the parameter tree, the DSP engine, the
+    meters and the developer tuning store, and delegates the work to the classes that own it.
+*/
+class TorvelAudioProcessor : public juce::AudioProcessor,
+                             public juce::ChangeBroadcaster,
+                             public juce::AsyncUpdater,
+                             public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    TorvelAudioProcessor();
+    ~TorvelAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** Dirty tracking of the tracked parameters; any thread, lock-free. */
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** The deferred state work, run by the poller on the message thread. */
+    void handleAsyncUpdate() override;
+
+    //==============================================================================
+    /** Asks for one change message on the next poller tick; any thread, two atomic operations. */
+    void requestUiRefresh() noexcept;
+
+    /** The host parameters. */
+    juce::AudioProcessorValueTreeState& getParameters() noexcept { return parameters; }
+
+    //==============================================================================
+    /** Meters of output channel 0 or 1 (any other index reads channel 1); relaxed loads, any thread. */
+    float getOutputPeakDb (int channel) const noexcept;
+    float getGainReductionDb (int channel) const noexcept;
+    /** Incremented once per processed sub-block. */
+    juce::uint32 getMeterSerial() const noexcept;
+
+    //==============================================================================
+    /** Developer tuning values (message thread): unknown ids and non-finite values change nothing. */
+    void setDevTuningValue (const juce::String& id, float value);
+    float getDevTuningValue (const juce::String& id) const;
+    bool getDevTuningFlag (const juce::String& id) const;
+
+private:
+    static BusesProperties busesProperties();
+
+    void passThroughWithMeters (juce::AudioBuffer<float>& block) noexcept;
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState parameters;
+
+    std::array<std::atomic<juce::uint32>, 2> dirtyMask {};
+    std::atomic<bool> recomputePending { false };
+
+    Ostrel::rt::MessageThreadPoller poller;
+
+    juce::CriticalSection stateLock;
+
+    juce::ValueTree defaultParameterState;
+
+    std::atomic<bool> uiRefreshPending { false };
+
+    DevTuningStore devTuning;
+
+    std::array<std::atomic<float>, 2> outputPeakDb {};
+    std::array<std::atomic<float>, 2> gainReductionDb {};
+    std::atomic<juce::uint32> meterSerial { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelAudioProcessor)
+};

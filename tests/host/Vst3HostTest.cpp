@@ -1,0 +1,3 @@
+#include "PluginHost.h"
+
+#include <gtest/gtest.h>
