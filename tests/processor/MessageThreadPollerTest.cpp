@@ -7,7 +7,9 @@ namespace
 {
     using Ostrel::rt::MessageThreadPoller;
     using TestSupport::pumpMessages;
+    using TestSupport::pumpMessagesUntil;
 
+    // Long enough for several 16 ms ticks, to see that no further run follows.
     constexpr int severalTicksMs = 80;
 
     TEST (MessageThreadPoller, RequestsWithinOneTickCollapseIntoOneRun)
@@ -19,6 +21,7 @@ namespace
         for (int i = 0; i < 10; ++i)
             poller.pending.store (true);
 
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return runs >= 1; }));
         pumpMessages (severalTicksMs);
         EXPECT_EQ (runs, 1);
     }
@@ -32,6 +35,7 @@ namespace
         poller.start();
 
         poller.pending.store (true);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return runs >= 2; }));
         pumpMessages (severalTicksMs);
         EXPECT_EQ (runs, 2);
     }
@@ -46,6 +50,7 @@ namespace
         EXPECT_EQ (runs, 0);
 
         poller.start();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return runs >= 1; }));
         pumpMessages (severalTicksMs);
         EXPECT_EQ (runs, 1);
     }

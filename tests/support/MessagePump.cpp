@@ -11,12 +11,24 @@ namespace juce
 
 namespace TestSupport
 {
-void pumpMessages (int milliseconds)
+bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
 
-    while (juce::Time::getMillisecondCounterHiRes() < end)
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return false;
+
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
+    }
+
+    return true;
+}
+
+void pumpMessages (int milliseconds)
+{
+    pumpMessagesUntil ([] { return false; }, milliseconds);
 }
 }
