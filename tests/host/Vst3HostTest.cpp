@@ -111,6 +111,11 @@ namespace
         EXPECT_EQ (hostBypass, plugin->getBypassParameter());
         EXPECT_EQ (hostBypass->getName (100), "Bypass");
         EXPECT_EQ (hostBypass->getDefaultValue(), 0.0f);
+
+        constexpr juce::uint32 wrapperBypassId = ('b' << 24) | ('y' << 16) | ('p' << 8) | 's';
+        auto* hostedBypass = dynamic_cast<juce::HostedAudioProcessorParameter*> (hostBypass);
+        ASSERT_NE (hostedBypass, nullptr);
+        EXPECT_EQ (hostedBypass->getParameterID(), juce::String (wrapperBypassId));
     }
 
     TEST_F (Vst3HostTest, HostTextsFollowTheParameterRules)
