@@ -32,7 +32,8 @@ private:
     struct ScaleMark
     {
         float proportion;
-        juce::String text; // empty for a minor tick
+        juce::String text; // empty for a tick without a number
+        bool major;
     };
 
     void paintKnobScale (juce::Graphics&, juce::Rectangle<float> knob, const juce::String& caption,

@@ -6,25 +6,24 @@
 
     The editor rotates the whole picture to the value, so all shading here is rotationally
     symmetric (radial gradients and turned rings); the directional light, the cast shadow, comes
-    from the background under the knob. Only the grip ridges and the pointer turn visibly. */
+    from the background under the knob. Only the grip flutes and the pointer turn visibly. */
 class KnobPainter
 {
 public:
     struct Style
     {
-        juce::Colour body;          // main colour of the cap
-        bool turnedMetal = false;   // fine machined rings on the top face
-        float radiusFraction = 0.8f; // knob radius as a fraction of half the image size
-        int ridges = 40;            // grip ridges around the edge
+        juce::Colour top;                    // the cap's face
+        juce::Colour skirt;                  // the fluted side around it
+        juce::Colour pointer { 0xfff2f0e9 };
+        bool turnedMetal = false;            // fine machined rings on the face
+        float radiusFraction = 0.8f;         // knob radius as a fraction of half the image size
+        int flutes = 60;
     };
 
     static juce::Image paint (int size, const Style& style);
 
-    /** Knob radius in pixels of an image of the given size. */
-    static float radiusFor (int size, const Style& style) { return (float) size * 0.5f * style.radiusFraction; }
-
 private:
     static void paintSkirt (juce::Graphics&, juce::Point<float> centre, float radius, const Style&);
-    static void paintTop (juce::Graphics&, juce::Point<float> centre, float radius, const Style&);
+    static void paintFace (juce::Graphics&, juce::Point<float> centre, float radius, const Style&);
     static void paintPointer (juce::Graphics&, juce::Point<float> centre, float radius, const Style&);
 };
