@@ -34,7 +34,7 @@ ArtworkSet ArtworkSet::paint (const ArtworkTypefaces& fonts)
     set.smallKnobBlack = KnobPainter::paint (128, blackKnob (0.86f, 44));
 
     set.sliderGreen = FaderCapPainter::paint (84, 82, { Colours::green });
-    set.sliderYellow = FaderCapPainter::paint (84, 82, { Colours::yellow });
+    set.sliderYellow = FaderCapPainter::paint (84, 82, { Colours::yellow, Colours::dark });
     set.sliderBlack = FaderCapPainter::paint (148, 82, { capBlack });
     return set;
 }

@@ -303,8 +303,8 @@ void BackgroundPainter::paintRatioScale (juce::Graphics& g) const
     {
         const auto y = EditorLayout::faderCapCentreY (fader, (float) i / 7.0f);
         g.setColour (palette.light.withAlpha (0.35f));
-        g.drawLine (cx - 20.0f, y, cx - 7.0f, y, 1.0f);
-        g.drawLine (cx + 7.0f, y, cx + 20.0f, y, 1.0f);
+        g.drawLine (cx - 18.0f, y, cx - 7.0f, y, 1.0f);
+        g.drawLine (cx + 7.0f, y, cx + 18.0f, y, 1.0f);
 
         const auto smash = i == steps.size() - 1;
         g.setColour (smash ? palette.accent : palette.light.withAlpha (0.85f));
@@ -394,7 +394,7 @@ void BackgroundPainter::paintMeterWell (juce::Graphics& g, juce::Rectangle<float
     }
 
     g.setColour (palette.light.withAlpha (0.85f));
-    drawSpaced (g, fonts.bold (11.0f), caption, juce::Rectangle<float> (60.0f, 14.0f).withCentre ({ meter.getCentreX(), 420.0f }),
+    drawSpaced (g, fonts.bold (12.5f), caption, juce::Rectangle<float> (70.0f, 16.0f).withCentre ({ meter.getCentreX(), 420.0f }),
                 juce::Justification::centred, 0.2f);
 }
 
