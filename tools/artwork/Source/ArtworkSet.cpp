@@ -13,12 +13,12 @@ namespace
 
     KnobPainter::Style blackKnob (float radiusFraction, int flutes)
     {
-        return { knobBlackFace, knobBlackSide, Colours::lightText, true, radiusFraction, flutes };
+        return { knobBlackFace, knobBlackSide, Colours::lightText, true, radiusFraction, flutes, {} };
     }
 
     KnobPainter::Style colouredKnob (juce::Colour colour, juce::Colour pointer)
     {
-        return { colour, colour.darker (0.45f), pointer, false, 0.8f, 60 };
+        return { colour, colour.darker (0.45f), pointer, false, KnobPainter::largeKnobRadiusFraction, 60, {} };
     }
 }
 
@@ -28,10 +28,16 @@ ArtworkSet ArtworkSet::paint (const ArtworkTypefaces& fonts)
     set.background = BackgroundPainter (fonts, Palette::classic()).paint();
     set.vintageBackground = BackgroundPainter (fonts, Palette::vintage()).paint();
 
-    set.knobBlack = KnobPainter::paint (224, blackKnob (0.8f, 60));
+    set.knobBlack = KnobPainter::paint (224, blackKnob (KnobPainter::largeKnobRadiusFraction, 60));
     set.knobGreen = KnobPainter::paint (224, colouredKnob (Colours::green, Colours::lightText));
     set.knobYellow = KnobPainter::paint (224, colouredKnob (Colours::yellow, Colours::dark));
-    set.smallKnobBlack = KnobPainter::paint (128, blackKnob (0.86f, 44));
+    // The small knobs sit on the info panel's near-black fill, so they get a lighter side and a
+    // lit edge to stand off it.
+    auto small = blackKnob (0.86f, 44);
+    small.skirt = juce::Colour (0xff383838);
+    small.top = juce::Colour (0xff333333);
+    small.rim = juce::Colours::white.withAlpha (0.22f);
+    set.smallKnobBlack = KnobPainter::paint (128, small);
 
     set.sliderGreen = FaderCapPainter::paint (84, 82, { Colours::green });
     set.sliderYellow = FaderCapPainter::paint (84, 82, { Colours::yellow, Colours::dark });

@@ -2,7 +2,6 @@
 
 ArtworkTypefaces::ArtworkTypefaces (const juce::File& fontFolder)
     : mediumFace (load (fontFolder.getChildFile ("MontserratMedium.ttf"))),
-      lightFace (load (fontFolder.getChildFile ("MontserratLight.ttf"))),
       boldFace (load (fontFolder.getChildFile ("MontserratBold.ttf"))),
       jostFace (load (fontFolder.getChildFile ("JostBlack.ttf")))
 {
@@ -10,7 +9,7 @@ ArtworkTypefaces::ArtworkTypefaces (const juce::File& fontFolder)
 
 bool ArtworkTypefaces::isValid() const
 {
-    return mediumFace != nullptr && lightFace != nullptr && boldFace != nullptr && jostFace != nullptr;
+    return mediumFace != nullptr && boldFace != nullptr && jostFace != nullptr;
 }
 
 juce::Typeface::Ptr ArtworkTypefaces::load (const juce::File& file)

@@ -15,8 +15,8 @@ namespace
     const juce::Rectangle<float> moduleArea { 396.0f, 112.0f, 416.0f, 336.0f };
     constexpr float moduleCorner = 14.0f;
 
-    // Knob radius in editor pixels, from the knob images' proportions.
-    constexpr float knobRadius = 56.0f * 0.8f;
+    // Knob radius in editor pixels: the 224-pixel knob images are drawn into 112-pixel knobs.
+    constexpr float knobRadius = 56.0f * KnobPainter::largeKnobRadiusFraction;
 
     juce::Path roundedRect (juce::Rectangle<float> r, float corner)
     {
@@ -109,18 +109,30 @@ void BackgroundPainter::paintLogo (juce::Graphics& g) const
 {
     const auto area = EditorLayout::logoArea();
 
-    const auto wordmark = fonts.jost (30.0f);
-    const juce::Rectangle<float> nameBox (area.getX() + 4.0f, 14.0f, area.getWidth() - 4.0f, 30.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.5f));
-    drawSpaced (g, wordmark, "TORVEL", nameBox.translated (0.0f, 1.0f), juce::Justification::centredLeft, 0.04f);
-    g.setColour (palette.light);
-    drawSpaced (g, wordmark, "TORVEL", nameBox, juce::Justification::centredLeft, 0.04f);
-
+    // Emblem: a transfer curve bending over at its knee, the product's job in one line.
+    const juce::Rectangle<float> badge (area.getX() + 2.0f, 19.0f, 24.0f, 24.0f);
+    recess (g, roundedRect (badge, 6.0f), palette.well, 0.8f);
+    juce::Path curve;
+    const auto inner = badge.reduced (5.5f);
+    curve.startNewSubPath (inner.getBottomLeft());
+    curve.lineTo (inner.getX() + inner.getWidth() * 0.52f, inner.getY() + inner.getHeight() * 0.42f);
+    curve.quadraticTo (inner.getX() + inner.getWidth() * 0.64f, inner.getY() + inner.getHeight() * 0.28f,
+                       inner.getRight(), inner.getY() + inner.getHeight() * 0.18f);
+    g.setColour (palette.muted.withAlpha (0.35f));
+    g.drawLine ({ inner.getBottomLeft(), inner.getTopRight() }, 0.8f);
     g.setColour (palette.accent);
-    g.fillRect (area.getX() + 5.0f, 45.5f, 12.0f, 2.0f);
+    g.strokePath (curve, juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+    const auto wordmark = fonts.jost (26.0f);
+    const juce::Rectangle<float> nameBox (badge.getRight() + 7.0f, 13.0f, area.getRight() - badge.getRight() - 7.0f, 26.0f);
+    g.setColour (juce::Colours::black.withAlpha (0.5f));
+    drawSpaced (g, wordmark, "TORVEL", nameBox.translated (0.0f, 1.0f), juce::Justification::centredLeft, 0.03f);
+    g.setColour (palette.light);
+    drawSpaced (g, wordmark, "TORVEL", nameBox, juce::Justification::centredLeft, 0.03f);
+
     g.setColour (palette.muted);
-    drawSpaced (g, fonts.bold (8.0f), "OSTREL", { area.getX() + 21.0f, 42.0f, 80.0f, 9.0f },
-                juce::Justification::centredLeft, 0.42f);
+    drawSpaced (g, fonts.bold (7.5f), "OSTREL", { nameBox.getX() + 1.0f, 38.0f, nameBox.getWidth(), 9.0f },
+                juce::Justification::centredLeft, 0.62f);
 }
 
 void BackgroundPainter::paintTopBar (juce::Graphics& g) const
@@ -234,16 +246,9 @@ void BackgroundPainter::paintTrack (juce::Graphics& g, juce::Rectangle<float> fa
     const auto bottom = EditorLayout::faderCapCentreY (fader, 0.0f);
     const juce::Rectangle<float> slot (fader.getCentreX() - slotWidth * 0.5f, top - 8.0f, slotWidth, bottom - top + 16.0f);
 
-    if (! onDark)
-    {
-        g.setColour (palette.faceEdgeLight);
-        g.fillRoundedRectangle (slot.translated (0.0f, 1.0f).expanded (1.0f), slotWidth * 0.5f + 1.0f);
-    }
-    else
-    {
-        g.setColour (juce::Colours::white.withAlpha (0.07f));
-        g.fillRoundedRectangle (slot.translated (0.0f, 1.0f).expanded (1.0f), slotWidth * 0.5f + 1.0f);
-    }
+    // Lit lower lip of the slot: the face's own highlight, or a faint sheen on the dark inset.
+    g.setColour (onDark ? juce::Colours::white.withAlpha (0.07f) : palette.faceEdgeLight);
+    g.fillRoundedRectangle (slot.translated (0.0f, 1.0f).expanded (1.0f), slotWidth * 0.5f + 1.0f);
 
     recess (g, roundedRect (slot, slotWidth * 0.5f), juce::Colour (0xff0b0b0b), 1.0f);
 }
@@ -366,10 +371,12 @@ void BackgroundPainter::paintSaturationScales (juce::Graphics& g) const
 
 void BackgroundPainter::paintMeters (juce::Graphics& g) const
 {
+    // Every other LED is numbered, and the last one; the tenth row, which lies on the info
+    // panel's lower edge, stays blank.
     paintMeterWell (g, EditorLayout::grMeter(), "GR",
-                    { "0.5", "1", "1.5", "2", "3", "4", "5", "7", "9", "", "15", "18", "22", "28" }, true);
+                    { "0.5", "", "1.5", "", "3", "", "5", "", "9", "", "15", "", "22", "28" }, true);
     paintMeterWell (g, EditorLayout::peakMeter(), "OUT",
-                    { "0", "-3", "-5", "-7", "-10", "-12", "-15", "-18", "-22", "", "-30", "-35", "-40", "-50" }, false);
+                    { "0", "", "-5", "", "-10", "", "-15", "", "-22", "", "-30", "", "-40", "-50" }, false);
 }
 
 void BackgroundPainter::paintMeterWell (juce::Graphics& g, juce::Rectangle<float> meter, const juce::String& caption,
@@ -379,7 +386,7 @@ void BackgroundPainter::paintMeterWell (juce::Graphics& g, juce::Rectangle<float
     const auto well = leds.expanded (4.0f);
     recess (g, roundedRect (well, 6.0f), juce::Colour (0xff0c0c0c), 1.0f);
 
-    g.setFont (fonts.medium (7.5f));
+    g.setFont (fonts.medium (8.0f));
 
     for (int row = 0; row < rowLabels.size(); ++row)
     {
@@ -389,7 +396,7 @@ void BackgroundPainter::paintMeterWell (juce::Graphics& g, juce::Rectangle<float
         const auto y = EditorLayout::ledRowCentreY (meter, row);
         const auto box = labelsLeft ? juce::Rectangle<float> (well.getX() - 26.0f, y - 5.0f, 22.0f, 10.0f)
                                     : juce::Rectangle<float> (well.getRight() + 4.0f, y - 5.0f, 22.0f, 10.0f);
-        g.setColour (palette.light.withAlpha (0.6f));
+        g.setColour (palette.light.withAlpha (0.65f));
         g.drawText (rowLabels[row], box, labelsLeft ? juce::Justification::centredRight : juce::Justification::centredLeft, false);
     }
 

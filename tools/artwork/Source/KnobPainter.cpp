@@ -54,6 +54,12 @@ void KnobPainter::paintSkirt (juce::Graphics& g, juce::Point<float> centre, floa
     // A crisp rim so the knob stands off any background.
     g.setColour (juce::Colours::black.withAlpha (0.6f));
     g.drawEllipse (circle (centre, radius - lineWidth * 0.5f), lineWidth);
+
+    if (! style.rim.isTransparent())
+    {
+        g.setColour (style.rim);
+        g.drawEllipse (circle (centre, radius - lineWidth * 1.5f), lineWidth);
+    }
 }
 
 void KnobPainter::paintFace (juce::Graphics& g, juce::Point<float> centre, float face, const Style& style)

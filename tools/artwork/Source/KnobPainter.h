@@ -18,9 +18,13 @@ public:
         bool turnedMetal = false;            // fine machined rings on the face
         float radiusFraction = 0.8f;         // knob radius as a fraction of half the image size
         int flutes = 60;
+        juce::Colour rim {};                 // optional light edge for knobs that sit on dark panels
     };
 
     static juce::Image paint (int size, const Style& style);
+
+    /** Radius fraction of the large knobs; the background's knob seats and shadows follow it. */
+    static constexpr float largeKnobRadiusFraction = 0.8f;
 
 private:
     static void paintSkirt (juce::Graphics&, juce::Point<float> centre, float radius, const Style&);

@@ -17,8 +17,6 @@ Palette Palette::classic()
     p.muted         = Colours::secondary;
     p.light         = Colours::lightText;
     p.accent        = Colours::green;
-    p.accentSoft    = Colours::greenHover;
-    p.knobBody      = Colours::green;
     return p;
 }
 
@@ -39,7 +37,5 @@ Palette Palette::vintage()
     p.muted         = juce::Colour (0xff988d7b);
     p.light         = Colours::lightText;
     p.accent        = Colours::yellow;
-    p.accentSoft    = juce::Colour (0xffe8bf68);
-    p.knobBody      = Colours::yellow;
     return p;
 }

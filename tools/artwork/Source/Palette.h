@@ -17,9 +17,6 @@ struct Palette
     juce::Colour muted;                      // secondary lettering
     juce::Colour light;                      // light lettering on dark areas
     juce::Colour accent;                     // green (Classic) or yellow (Vintage)
-    juce::Colour accentSoft;                 // the accent's lighter shade
-
-    juce::Colour knobBody;                   // colour of the mode's coloured knob and fader caps
 
     static Palette classic();
     static Palette vintage();
@@ -35,7 +32,6 @@ namespace Colours
     const juce::Colour secondary { 0xff8e8e8e };
     const juce::Colour lightText { 0xfff2f0e9 };
     const juce::Colour green     { 0xff21833c };
-    const juce::Colour greenHover{ 0xff519d6a };
     const juce::Colour yellow    { 0xffdda12a };
     const juce::Colour amberLed  { 0xfff5bf4d };
     const juce::Colour redLed    { 0xffc01c2c };
