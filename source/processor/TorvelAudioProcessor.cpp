@@ -35,6 +35,21 @@ TorvelAudioProcessor::TorvelAudioProcessor()
 
     defaultParameterState = parameters.copyState();
 
+    presetLibrary = std::make_unique<PresetLibrary> (parameters, TORVEL_PRODUCT_NAME);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        gainReductionDb[(size_t) channel].store (0.0f);
+        outputPeakDb[(size_t) channel].store (peakFloorDb);
+    }
+
+    // A failed load keeps the layout defaults; both states start out referring to the default preset.
+    if (const auto defaultPreset = presetLibrary->resolvePresetFile (PresetLibrary::defaultPresetRef);
+        defaultPreset.existsAsFile())
+        presetLibrary->loadPresetFile (defaultPreset);
+    else
+        parameters.replaceState (defaultParameterState.createCopy());
+
     poller.start();
 }
 

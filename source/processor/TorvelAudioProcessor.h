@@ -4,9 +4,11 @@
 
 #include "DevTuningStore.h"
 #include "MessageThreadPoller.h"
+#include "state/PresetLibrary.h"
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 /** The plug-in's processor: one per plug-in instance, created and deleted by the host wrapper.
 
@@ -62,6 +64,9 @@ public:
     /** The host parameters. */
     juce::AudioProcessorValueTreeState& getParameters() noexcept { return parameters; }
 
+    /** The preset folders and files; lives as long as the processor. Message thread. */
+    PresetLibrary* getPresetLibrary() noexcept { return presetLibrary.get(); }
+
     //==============================================================================
     /** Meters of output channel 0 or 1 (any other index reads channel 1); relaxed loads, any thread. */
     float getOutputPeakDb (int channel) const noexcept;
@@ -93,6 +98,8 @@ private:
     juce::ValueTree defaultParameterState;
 
     std::atomic<bool> uiRefreshPending { false };
+
+    std::unique_ptr<PresetLibrary> presetLibrary;
 
     DevTuningStore devTuning;
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -19,7 +21,20 @@ namespace
 
 int main (int argc, char** argv)
 {
+    // Every processor sets up preset folders under the per-user configuration folder: each test
+    // process gets a fresh one of its own, so no test reads or writes the user's real presets.
+    auto configPath = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("TorvelTestConfig-XXXXXX").getFullPathName().toStdString();
+
+    if (mkdtemp (configPath.data()) == nullptr || setenv ("XDG_CONFIG_HOME", configPath.c_str(), 1) != 0)
+        return 1;
+
+    const juce::File configHome (juce::String::fromUTF8 (configPath.c_str()));
+
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceTestEnvironment());
-    return RUN_ALL_TESTS();
+    const auto result = RUN_ALL_TESTS();
+
+    configHome.deleteRecursively();
+    return result;
 }
