@@ -23,14 +23,14 @@ namespace
                && ! path.endsWithChar ('/')
                && ! path.contains ("..")
                && ! path.containsChar (':')
-               && ! path.startsWithIgnoreCase ("User/");
+               && ! path.startsWithIgnoreCase (juce::String (userFolderName) + "/");
     }
 
     /** Files below root that a synchronisation may delete: never anything in the User folder, however
         the manifest line spells its way there. */
     bool mayDelete (const juce::File& root, const juce::File& target)
     {
-        return target.isAChildOf (root) && ! target.isAChildOf (root.getChildFile ("User"));
+        return target.isAChildOf (root) && ! target.isAChildOf (root.getChildFile (userFolderName));
     }
 
     void deleteUnshippedFiles (const juce::File& root, const juce::StringArray& previousManifest,
@@ -65,7 +65,7 @@ juce::Array<FactoryPresetEntry> getFactoryPresetList()
     for (auto* name : factoryPresetNames)
     {
         const auto fileName = juce::String (name) + ".ost";
-        entries.add ({ fileName, "Factory/" + fileName });
+        entries.add ({ fileName, juce::String (factoryFolderName) + "/" + fileName });
     }
 
     return entries;

@@ -31,6 +31,10 @@ extern std::atomic<bool> factoryPresetSyncFailed;
 /** The name of the manifest of shipped factory files in the preset root. */
 inline constexpr const char* factoryManifestFileName = ".Ostrel-shipped-presets-v1.txt";
 
+/** The preset root's folders of factory and user presets. */
+inline constexpr const char* factoryFolderName = "Factory";
+inline constexpr const char* userFolderName = "User";
+
 /** The 19 factory presets in menu order. */
 juce::Array<FactoryPresetEntry> getFactoryPresetList();
 

@@ -1,5 +1,6 @@
 #include "PresetDocument.h"
 
+#include "StateTreeHelpers.h"
 #include "processor/ParameterIds.h"
 
 #include <cmath>
@@ -9,9 +10,9 @@
 
 namespace
 {
-    const juce::Identifier paramType { "PARAM" };
-    const juce::Identifier idProperty { "id" };
-    const juce::Identifier valueProperty { "value" };
+    const juce::Identifier paramType { StateIds::paramType };
+    const juce::Identifier idProperty { StateIds::idProperty };
+    const juce::Identifier valueProperty { StateIds::valueProperty };
 
     constexpr double legacyGainLimitDb = 30.0;
     constexpr double legacyRatioMin = 1.5;

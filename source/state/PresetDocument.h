@@ -18,9 +18,6 @@ namespace PresetDocument
 
     /** The four legacy ids, as preset loading passes them to validatePresetXml. */
     juce::StringArray legacyParamIds();
-
-    /** The tree property of the A/B model that stored parameter states never carry. */
-    inline constexpr const char* isStateAProperty = "isStateA";
 }
 
 /** Parses a plain decimal number: optional sign, digits with an optional fraction (at least one digit

@@ -4,13 +4,14 @@
 #include "PlatformFolders.h"
 #include "PresetDocument.h"
 #include "PresetFileIO.h"
+#include "StateTreeHelpers.h"
 
 #include <BinaryData.h>
 
 namespace
 {
     const juce::String presetExtension { ".ost" };
-    const juce::String userFolderPrefix { "User/" };
+    const juce::String userFolderPrefix = juce::String (userFolderName) + "/";
 
     constexpr size_t presetWriteBufferSize = 32768;
     constexpr size_t factoryWriteBufferSize = 8192;
@@ -19,7 +20,7 @@ namespace
     // Presets are under a kilobyte; anything this large is not one and is not read into memory.
     constexpr juce::int64 maxPresetFileBytes = 1 << 20;
 
-    const juce::Identifier isStateA { PresetDocument::isStateAProperty };
+    const juce::Identifier isStateA { StateIds::isStateA };
 
     bool isForbiddenNameCharacter (juce::juce_wchar c) noexcept
     {
@@ -61,8 +62,8 @@ PresetLibrary::PresetLibrary (juce::AudioProcessorValueTreeState& tree, const ju
     {
         root = appData.getChildFile ("Ostrel").getChildFile (productName).getChildFile ("Presets");
         root.createDirectory();
-        factoryDir = root.getChildFile ("Factory");
-        userDir = root.getChildFile ("User");
+        factoryDir = root.getChildFile (factoryFolderName);
+        userDir = root.getChildFile (userFolderName);
         factoryDir.createDirectory();
         userDir.createDirectory();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetResult.h"
+#include "StateTreeHelpers.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -54,7 +55,7 @@ public:
     const juce::File& getUserDir() const noexcept { return userDir; }
 
     /** Reference of the default preset. */
-    static constexpr const char* defaultPresetRef = "Factory/Default";
+    static constexpr const char* defaultPresetRef = StateIds::defaultPresetRef;
 
 private:
     juce::AudioProcessorValueTreeState* parameterTree;
