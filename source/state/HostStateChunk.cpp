@@ -114,21 +114,37 @@ bool HostStateChunk::read (const void* data, int sizeInBytes)
 {
     const juce::ScopedLock sl (model.getStateLock());
 
-    if (data == nullptr || sizeInBytes <= 0)
+    if (sizeInBytes <= 0)
         return false;
 
-    const auto xml = decodeBinaryXml (data, (size_t) sizeInBytes);
+    auto restore = decode (data, (size_t) sizeInBytes);
+
+    if (! restore.has_value())
+        return false;
+
+    model.restoreFromHost (restore->records, restore->chosen, restore->bypassOn, restore->shortcutsOn,
+                           restore->infoPanelShown);
+    return true;
+}
+
+bool HostStateChunk::accepts (const void* data, size_t sizeInBytes) const
+{
+    const juce::ScopedLock sl (model.getStateLock());
+    return sizeInBytes <= (size_t) std::numeric_limits<int>::max() && decode (data, sizeInBytes).has_value();
+}
+
+std::optional<HostStateChunk::Restore> HostStateChunk::decode (const void* data, size_t sizeInBytes) const
+{
+    const auto xml = decodeBinaryXml (data, sizeInBytes);
 
     if (xml == nullptr)
-        return false;
-
-    const auto& parameters = model.getParameterTree();
+        return {};
 
     if (xml->getTagName() == StateIds::treeType)
     {
         // An older chunk: the bare parameter tree becomes both states, with the live "Bypass" kept.
-        if (! validatePresetXml (*xml, parameters, {}))
-            return false;
+        if (! validatePresetXml (*xml, model.getParameterTree(), {}))
+            return {};
 
         juce::MemoryBlock block;
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
@@ -137,25 +153,26 @@ bool HostStateChunk::read (const void* data, int sizeInBytes)
         root.createNewChildElement ("STATE_A")->addTextElement (block.toBase64Encoding());
         root.createNewChildElement ("STATE_B")->addTextElement (block.toBase64Encoding());
         root.setAttribute (Chunk::globalBypassOn, flagText (liveBypassValue() >= bypassOnThreshold));
-        return readTorvelState (root);
+        return decodeTorvelState (root);
     }
 
     if (xml->getTagName() != Chunk::root)
-        return false;
+        return {};
 
-    return readTorvelState (*xml);
+    return decodeTorvelState (*xml);
 }
 
-bool HostStateChunk::readTorvelState (const juce::XmlElement& root)
+std::optional<HostStateChunk::Restore> HostStateChunk::decodeTorvelState (const juce::XmlElement& root) const
 {
-    std::array<RestoredStateSlot, 2> records;
+    Restore restore;
+    auto& records = restore.records;
     const auto* uiState = root.getChildByName (Chunk::uiState);
 
     for (int slot = 0; slot < 2; ++slot)
         readSlot (root, uiState, slotSuffixes[slot], records[(size_t) slot]);
 
     if (! records[0].valid && ! records[1].valid)
-        return false;
+        return {};
 
     auto chosen = root.hasAttribute (Chunk::isStateA) && ! root.getBoolAttribute (Chunk::isStateA) ? 1 : 0;
 
@@ -167,18 +184,17 @@ bool HostStateChunk::readTorvelState (const juce::XmlElement& root)
     else if (! records[1].valid)
         records[1] = records[0];
 
-    auto bypassOn = liveBypassValue() >= bypassOnThreshold;
+    restore.chosen = chosen;
+    restore.bypassOn = liveBypassValue() >= bypassOnThreshold;
 
     if (root.hasAttribute (Chunk::globalBypassOn))
-        bypassOn = root.getBoolAttribute (Chunk::globalBypassOn);
-
-    std::optional<bool> infoPanelShown;
+        restore.bypassOn = root.getBoolAttribute (Chunk::globalBypassOn);
 
     if (root.hasAttribute (Chunk::infoPanelVisible))
-        infoPanelShown = root.getBoolAttribute (Chunk::infoPanelVisible);
+        restore.infoPanelShown = root.getBoolAttribute (Chunk::infoPanelVisible);
 
-    model.restoreFromHost (records, chosen, bypassOn, readShortcutsSetting (root), infoPanelShown);
-    return true;
+    restore.shortcutsOn = readShortcutsSetting (root);
+    return restore;
 }
 
 void HostStateChunk::readSlot (const juce::XmlElement& root, const juce::XmlElement* uiState,

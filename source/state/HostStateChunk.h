@@ -21,8 +21,22 @@ public:
     */
     bool read (const void* data, int sizeInBytes);
 
+    /** Whether read would restore the chunk; changes nothing. */
+    bool accepts (const void* data, size_t sizeInBytes) const;
+
 private:
-    bool readTorvelState (const juce::XmlElement& root);
+    /** A chunk decoded and checked, ready to be committed. */
+    struct Restore
+    {
+        std::array<RestoredStateSlot, 2> records;
+        int chosen = 0;
+        bool bypassOn = false;
+        bool shortcutsOn = true;
+        std::optional<bool> infoPanelShown;
+    };
+
+    std::optional<Restore> decode (const void* data, size_t sizeInBytes) const;
+    std::optional<Restore> decodeTorvelState (const juce::XmlElement& root) const;
     void readSlot (const juce::XmlElement& root, const juce::XmlElement* uiState, const juce::String& suffix,
                    RestoredStateSlot& record) const;
     float liveBypassValue() const;
