@@ -2,18 +2,12 @@
 
 #include "ParameterIds.h"
 #include "ParameterLayout.h"
-#include "state/HostStateChunk.h"
 
-#include <cmath>
+#include "dsp/ScopedFlushDenormals.h"
 
 namespace
 {
-    constexpr float peakFloorDb = -100.0f;
-
-    float peakToDb (float peak) noexcept
-    {
-        return peak > 0.0f ? juce::jmax (20.0f * std::log10 (peak), peakFloorDb) : peakFloorDb;
-    }
+    constexpr float peakFloorDb = MeterReading::peakFloorDb;
 }
 
 juce::AudioProcessor::BusesProperties TorvelAudioProcessor::busesProperties()
@@ -26,9 +20,7 @@ juce::AudioProcessor::BusesProperties TorvelAudioProcessor::busesProperties()
 TorvelAudioProcessor::TorvelAudioProcessor()
     : juce::AudioProcessor (busesProperties()),
       parameters (*this, nullptr, "PARAMETERS_V2", createParameterLayout()),
-      poller ([this] { handleAsyncUpdate(); }),
-      abStates (parameters, stateLock, [this] { requestUiRefresh(); }),
-      vst3StateGuard ([this] (const void* data, size_t size) { return HostStateChunk (abStates).accepts (data, size); })
+      poller ([this] { handleAsyncUpdate(); })
 {
     for (auto& channel : outputPeakDb)
         channel.store (peakFloorDb);
@@ -53,12 +45,25 @@ TorvelAudioProcessor::TorvelAudioProcessor()
     else
         parameters.replaceState (defaultParameterState.createCopy());
 
-    abStates.captureInitialStates();
-
-    // The listener is registered only now, so the preset load above reaches no dirty tracking.
-    abStates.attachTrackedParameters (*this);
-    abStates.captureBaseline (0);
-    abStates.captureBaseline (1);
+    engine.connect ({ parameters.getRawParameterValue (ParamIds::bypass),
+                      parameters.getRawParameterValue (ParamIds::inputGain),
+                      parameters.getRawParameterValue (ParamIds::outputGain),
+                      parameters.getRawParameterValue (ParamIds::attack),
+                      parameters.getRawParameterValue (ParamIds::release),
+                      parameters.getRawParameterValue (ParamIds::releaseShape),
+                      parameters.getRawParameterValue (ParamIds::mix),
+                      parameters.getRawParameterValue (ParamIds::threshold),
+                      parameters.getRawParameterValue (ParamIds::ratio),
+                      parameters.getRawParameterValue (ParamIds::kneeType),
+                      parameters.getRawParameterValue (ParamIds::dualMono),
+                      parameters.getRawParameterValue (ParamIds::sidechainHpf),
+                      parameters.getRawParameterValue (ParamIds::sidechainLpf),
+                      parameters.getRawParameterValue (ParamIds::inputTrafo),
+                      parameters.getRawParameterValue (ParamIds::outputTrafo),
+                      parameters.getRawParameterValue (ParamIds::mode),
+                      parameters.getRawParameterValue (ParamIds::safeLimiterMode),
+                      parameters.getRawParameterValue (ParamIds::evenSaturation),
+                      parameters.getRawParameterValue (ParamIds::oddSaturation) });
 
     poller.start();
 }
@@ -68,15 +73,15 @@ TorvelAudioProcessor::~TorvelAudioProcessor()
     poller.stop();
     cancelPendingUpdate();
     uiRefreshPending.store (false);
-    abStates.detachTrackedParameters (*this);
 }
 
 //==============================================================================
 const juce::String TorvelAudioProcessor::getName() const { return TORVEL_PRODUCT_NAME; }
 
-void TorvelAudioProcessor::prepareToPlay (double, int)
+void TorvelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     const juce::ScopedLock lock (stateLock);
+    engine.prepare (sampleRate, maximumExpectedSamplesPerBlock, getTotalNumOutputChannels());
 }
 
 void TorvelAudioProcessor::releaseResources()
@@ -87,31 +92,49 @@ void TorvelAudioProcessor::releaseResources()
 
 void TorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const juce::ScopedNoDenormals noDenormals;
+    const ScopedFlushDenormals flushDenormals;
 
-    if (buffer.getNumSamples() <= 0 || buffer.getNumChannels() <= 0)
+    const auto numSamples = buffer.getNumSamples();
+
+    if (numSamples <= 0 || buffer.getNumChannels() <= 0)
         return;
 
-    passThroughWithMeters (buffer);
+    const auto limit = engine.getSubBlockLimit();
+
+    if (limit <= 0)
+    {
+        passThroughWithMeters (buffer);
+        return;
+    }
+
+    // Sub-blocks are views of the host's channels: no copy, no allocation.
+    const juce::dsp::AudioBlock<float> block (buffer);
+
+    for (int start = 0; start < numSamples; start += limit)
+        processSubBlock (block.getSubBlock ((size_t) start, (size_t) juce::jmin (limit, numSamples - start)));
+}
+
+void TorvelAudioProcessor::processSubBlock (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    if (block.getNumSamples() < 1 || block.getNumChannels() < 1)
+        return;
+
+    publishMeters (engine.process (block));
 }
 
 void TorvelAudioProcessor::passThroughWithMeters (juce::AudioBuffer<float>& block) noexcept
 {
-    gainReductionDb[0].store (0.0f, std::memory_order_relaxed);
-    gainReductionDb[1].store (0.0f, std::memory_order_relaxed);
+    publishMeters (MeterReading::ofUntouchedBlock (juce::dsp::AudioBlock<float> (block)));
+}
 
-    const auto numSamples = block.getNumSamples();
-    const auto numChannels = juce::jmin (block.getNumChannels(), 2);
-    float peak0 = 0.0f, peak1 = 0.0f;
-
-    if (numSamples >= 1 && numChannels >= 1)
+void TorvelAudioProcessor::publishMeters (const MeterReading& reading) noexcept
+{
+    for (int channel = 0; channel < 2; ++channel)
     {
-        peak0 = block.getMagnitude (0, 0, numSamples);
-        peak1 = numChannels == 2 ? block.getMagnitude (1, 0, numSamples) : peak0;
+        outputPeakDb[(size_t) channel].store (reading.peakDb (channel), std::memory_order_relaxed);
+        gainReductionDb[(size_t) channel].store (reading.gainReductionDb (channel), std::memory_order_relaxed);
     }
 
-    outputPeakDb[0].store (peakToDb (peak0), std::memory_order_relaxed);
-    outputPeakDb[1].store (peakToDb (peak1), std::memory_order_relaxed);
     meterSerial.fetch_add (1);
 }
 
@@ -143,34 +166,16 @@ void TorvelAudioProcessor::setCurrentProgram (int) {}
 const juce::String TorvelAudioProcessor::getProgramName (int) { return {}; }
 void TorvelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void TorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    HostStateChunk (abStates).write (destData);
-}
+void TorvelAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+void TorvelAudioProcessor::setStateInformation (const void*, int) {}
 
-void TorvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    HostStateChunk (abStates).read (data, sizeInBytes);
-}
-
-std::int32_t TorvelAudioProcessor::queryIAudioProcessor (const Steinberg::TUID iid, void** obj)
-{
-    return vst3StateGuard.query (iid, obj, getPlayHead());
-}
-
-void TorvelAudioProcessor::parameterChanged (const juce::String& parameterID, float)
-{
-    // Every change, tracked or not and inside a suppression window too, ends in one recompute.
-    const auto recompute = poller.requestCallback (recomputePending);
-    abStates.markParameterChanged (parameterID);
-}
+void TorvelAudioProcessor::parameterChanged (const juce::String&, float) {}
 
 void TorvelAudioProcessor::handleAsyncUpdate()
 {
     if (recomputePending.exchange (false))
     {
         const juce::ScopedLock lock (stateLock);
-        abStates.recomputeDirtyMask (abStates.getCurrentSlot());
     }
 
     if (uiRefreshPending.exchange (false))

@@ -1,0 +1,148 @@
+// Speed of the audio path: TorvelBenchmarks [--benchmark_filter=...]
+// Each run reports samples/s (sample frames per CPU second) and x_realtime (audio seconds processed per
+// CPU second) for 48 kHz stereo.
+#include "processor/ParameterIds.h"
+#include "processor/TorvelAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+
+    void setParameter (TorvelAudioProcessor& processor, const char* id, float value)
+    {
+        auto* parameter = processor.getParameters().getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    /** Ten seconds of a programme-like stereo signal: tones and noise bursts with a moving level, so
+        the detector keeps attacking and releasing.
+    */
+    juce::AudioBuffer<float> makeProgramme()
+    {
+        juce::AudioBuffer<float> audio (2, (int) sampleRate * 10);
+        juce::Random random (1);
+
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            const auto t = (double) i / sampleRate;
+            const auto beat = std::fmod (t, 0.5);
+            const auto hit = std::exp (-beat * 18.0) * (random.nextFloat() * 2.0f - 1.0f);
+            const auto tone = 0.3 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * t)
+                              + 0.15 * std::sin (juce::MathConstants<double>::twoPi * 660.0 * t);
+            const auto level = 0.5 + 0.4 * std::sin (juce::MathConstants<double>::twoPi * 0.3 * t);
+
+            audio.setSample (0, i, (float) (level * (tone + 0.6 * hit)));
+            audio.setSample (1, i, (float) (level * (0.9 * tone + 0.5 * hit)));
+        }
+
+        return audio;
+    }
+
+    const juce::AudioBuffer<float>& programme()
+    {
+        static const auto audio = makeProgramme();
+        return audio;
+    }
+
+    void defaultSettings (TorvelAudioProcessor&) {}
+
+    void everyStage (TorvelAudioProcessor& p)
+    {
+        setParameter (p, ParamIds::inputTrafo, 1.0f);
+        setParameter (p, ParamIds::outputTrafo, 1.0f);
+        setParameter (p, ParamIds::mode, 1.0f);                 // Vintage
+        setParameter (p, ParamIds::evenSaturation, 60.0f);      // PUSH 60 %
+        setParameter (p, ParamIds::oddSaturation, 60.0f);       // GLOW 60 %
+        setParameter (p, ParamIds::ratio, 7.0f);                // SMASH
+        setParameter (p, ParamIds::safeLimiterMode, 2.0f);      // Aggro
+        setParameter (p, ParamIds::sidechainHpf, 91.0f);        // 100 Hz
+        setParameter (p, ParamIds::sidechainLpf, 1.0f);
+        setParameter (p, ParamIds::mix, 0.5f);
+    }
+
+    void dualMono (TorvelAudioProcessor& p)
+    {
+        setParameter (p, ParamIds::dualMono, 1.0f);
+    }
+
+    void processBlock (benchmark::State& state, const std::function<void (TorvelAudioProcessor&)>& settings)
+    {
+        const auto blockSize = (int) state.range (0);
+        const auto& source = programme();
+
+        TorvelAudioProcessor processor;
+        settings (processor);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        juce::AudioBuffer<float> block (2, blockSize);
+        juce::MidiBuffer midi;
+        int position = 0;
+
+        for (auto _ : state)
+        {
+            // Fresh input every block (a copy costs a few percent at most): processing the output
+            // again would fade the signal below the threshold.
+            for (int ch = 0; ch < 2; ++ch)
+                block.copyFrom (ch, 0, source, ch, position, blockSize);
+
+            processor.processBlock (block, midi);
+            benchmark::DoNotOptimize (block.getReadPointer (0));
+
+            position += blockSize;
+            if (position + blockSize > source.getNumSamples())
+                position = 0;
+        }
+
+        const auto frames = (double) state.iterations() * blockSize;
+        state.counters["samples/s"] = benchmark::Counter (frames, benchmark::Counter::kIsRate);
+        state.counters["x_realtime"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
+    }
+
+    void registerBenchmarks()
+    {
+        const std::pair<const char*, void (*) (TorvelAudioProcessor&)> configurations[] {
+            { "ProcessBlock/Default", defaultSettings },
+            { "ProcessBlock/EveryStage", everyStage },
+            { "ProcessBlock/DualMono", dualMono },
+        };
+
+        for (const auto& [name, settings] : configurations)
+            benchmark::RegisterBenchmark (name, processBlock, settings)
+                ->ArgName ("block")->Arg (64)->Arg (512)->Arg (2048)
+                ->Unit (benchmark::kMicrosecond);
+    }
+}
+
+int main (int argc, char** argv)
+{
+    // The processor sets up preset folders under the per-user configuration folder: give the
+    // benchmark a temporary one, so it never touches the user's presets.
+    auto configPath = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("TorvelBenchConfig-XXXXXX").getFullPathName().toStdString();
+
+    if (mkdtemp (configPath.data()) == nullptr || setenv ("XDG_CONFIG_HOME", configPath.c_str(), 1) != 0)
+        return 1;
+
+    int result = 0;
+    {
+        const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+        registerBenchmarks();
+        benchmark::Initialize (&argc, argv);
+
+        if (benchmark::ReportUnrecognizedArguments (argc, argv))
+            result = 1;
+        else
+            benchmark::RunSpecifiedBenchmarks();
+
+        benchmark::Shutdown();
+    }
+
+    juce::File (juce::String::fromUTF8 (configPath.c_str())).deleteRecursively();
+    return result;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** A smoother's course over one sub-block as a straight line: the smoother is advanced once for the
+    whole block and each sample reads first + i x step. This replaces a smoothing call per sample for the
+    switch-like controls; it differs from per-sample smoothing only in the block where a ramp ends.
+*/
+struct BlockRamp
+{
+    float first = 0.0f, step = 0.0f;
+
+    static BlockRamp take (juce::SmoothedValue<float>& smoother, int numSamples) noexcept
+    {
+        BlockRamp ramp;
+        ramp.first = smoother.getNextValue();
+
+        if (numSamples >= 2)
+        {
+            smoother.skip (numSamples - 1);
+            ramp.step = (smoother.getCurrentValue() - ramp.first) / (float) (numSamples - 1);
+        }
+
+        return ramp;
+    }
+
+    float at (int sample) const noexcept { return first + (float) sample * step; }
+
+    /** True when the value moves within this block. */
+    bool isRamping() const noexcept { return step != 0.0f; }
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Detector.h"
+#include "EngineSmoothers.h"
+#include "ExpCache.h"
+#include "FilterChain.h"
+#include "GainDrift.h"
+#include "GlowSaturator.h"
+#include "InputTransformer.h"
+#include "MeterReading.h"
+#include "OutputTransformer.h"
+#include "ParameterSnapshot.h"
+#include "PushSaturator.h"
+#include "SafeLimiter.h"
+#include "VintageColour.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+/** The compressor's whole DSP engine for one or two channels.
+
+    prepare builds every filter design, table and smoother for a sample rate from the live parameters;
+    process runs one sub-block in place: it reads the parameters once, sets the smoothers' targets, and
+    then either leaves the audio untouched (bypassed, once the mix has faded out) or runs the chain
+    drift, input gain, input transformer, Vintage drive, -3 dB pad, detector and gain, SMASH, Vintage
+    harmonics, PUSH, GLOW, output transformer, output gain, DC high-pass, safe limiter, Vintage make-up,
+    and last the dry/wet mix.
+
+    process runs on the audio thread and never allocates, locks or waits; prepare allocates.
+*/
+class CompressorEngine
+{
+public:
+    /** Sub-blocks may always be this long, whatever the host's maximum block. */
+    static constexpr int minSubBlockSamples = 8192;
+
+    /** Where process reads the host parameters; call before prepare. */
+    void connect (const ParameterSources& sources) noexcept { parameterSources = sources; }
+
+    void prepare (double sampleRate, int maximumBlockSize, int numOutputChannels);
+
+    /** The longest block process takes; 0 until prepared. */
+    int getSubBlockLimit() const noexcept { return std::min (scratchBuffer.getNumSamples(), maxSubBlockSamples); }
+
+    /** Processes channels 0 and 1 of one sub-block in place; a block larger than prepared passes
+        through untouched. Returns what the meters show for it.
+    */
+    MeterReading process (const juce::dsp::AudioBlock<float>& block) noexcept;
+
+    // Read access for tests and meters.
+    const Detector& getDetector() const noexcept { return detector; }
+    const SafeLimiter& getLimiter() const noexcept { return limiter; }
+    const EngineSmoothers& getSmoothers() const noexcept { return smoothers; }
+    const GainDrift& getDrift() const noexcept { return drift; }
+
+private:
+    MeterReading processBypassed (const juce::dsp::AudioBlock<float>& block) noexcept;
+    MeterReading processChain (const juce::dsp::AudioBlock<float>& block, const ParameterSnapshot& parameters,
+                               bool linked) noexcept;
+
+    ParameterSources parameterSources;
+
+    juce::AudioBuffer<float> scratchBuffer; // the dry copy of the sub-block
+    int maxSubBlockSamples = 0;
+    double sampleRate = 44100.0;
+
+    Detector detector;
+    InputTransformer inputTransformer;
+    OutputTransformer outputTransformer;
+    VintageColour vintageColour;
+    PushSaturator push;
+    GlowSaturator glow;
+    FilterChain<1> dcBlocker;
+    GainDrift drift;
+    SafeLimiter limiter;
+    EngineSmoothers smoothers;
+    ExpCache expCache;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "EnvelopeFollower.h"
+#include "ExpCache.h"
+#include "ParameterSnapshot.h"
+#include "SidechainFilters.h"
+
+#include <array>
+
+/** The detector and gain computer: from the two pre-gain samples of each sample it derives one gain
+    per channel between -55 dB and 0 dB.
+
+    A linked detector (one envelope from the louder channel) and a dual-mono pair (one envelope per
+    channel) are cross-faded by the stereo-link amount; only one of them runs unless the link is
+    moving. The static curve (threshold, ratio, knee, extra depth above two split points and on
+    negative half-waves) turns the envelope into a target gain, and a one-pole attack/release on the
+    gain smooths it. Audio thread only, apart from prepare.
+*/
+class Detector
+{
+public:
+    /** The gain never falls below -55 dB. */
+    static constexpr float gainFloor = 0.0017782794f;
+
+    /** This sample's values of the controls the detector follows. */
+    struct SampleControls
+    {
+        float releaseShape = 0.0f, vintage = 0.0f, link = 1.0f;
+        SidechainFilters::Amounts sidechain;
+    };
+
+    /** Designs the sidechain filters and sets every memory to its prepared value. */
+    void prepare (float sampleRate, int sidechainHpfRow, bool linked);
+
+    /** Every detector memory to its prepared value; the topology flag stays. */
+    void resetMemories() noexcept;
+
+    void selectSidechainCutoff (int sidechainHpfRow) noexcept { sidechain.selectCutoff (sidechainHpfRow); }
+
+    /** Rearranges the memories for the other topology, so that the reduction does not jump:
+        becoming linked takes the larger channel values, becoming unlinked copies the linked ones.
+    */
+    void setLinked (bool shouldBeLinked) noexcept;
+    bool isLinked() const noexcept { return detectorLinked; }
+
+    /** Computes this block's constants and starts the gain-reduction record. */
+    void beginBlock (const ParameterSnapshot& parameters, ExpCache& cache, float sampleRate, int numChannels) noexcept;
+
+    /** One sample: pre-gain samples in, gains out (channel 1 copies channel 0 in mono). */
+    std::array<float, 2> processSample (float u0, float u1, const SampleControls& controls) noexcept;
+
+    /** The smallest gain applied to each channel since beginBlock. */
+    const std::array<float, 2>& getSmallestGains() const noexcept { return smallestGain; }
+
+    /** The static curve: the gain for a level in dB; u is the pre-gain sample (its sign matters). */
+    float computeStaticGain (float levelDb, float u, const DetectorShape& shape) const noexcept;
+
+    const DetectorConstants& getConstants() const noexcept { return constants; }
+    const SidechainFilters& getSidechain() const noexcept { return sidechain; }
+    const EnvelopeFollower& getFollower (int index) const noexcept { return detectors[(size_t) index]; }
+    const std::array<float, 2>& getPreviousGains() const noexcept { return previousGain; }
+
+private:
+    float runLinkedDetector (float u0, float u1, const SampleControls& controls, const DetectorShape& shape) noexcept;
+    std::array<float, 2> runDualMonoDetector (float u0, float u1, const SampleControls& controls,
+                                              const DetectorShape& shape) noexcept;
+    float levelToDb (float level) const noexcept;
+    float smoothGain (float target, float previous, float fallback) const noexcept;
+
+    SidechainFilters sidechain;
+    std::array<EnvelopeFollower, 3> detectors; // 0 linked, 1 and 2 the dual-mono channels
+    std::array<float, 2> previousGain { 1.0f, 1.0f };
+    bool detectorLinked = true;
+
+    DetectorConstants constants;
+    int numChannels = 2;
+    std::array<float, 2> smallestGain { 1.0f, 1.0f };
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "DspMath.h"
+
+/** The detector's constants for one sub-block: threshold, ratio, knee, time constants and the one-pole
+    coefficients derived from them (taken from the exponential cache).
+*/
+struct DetectorConstants
+{
+    float sampleRate = 44100.0f, secondsPerSample = 1.0f / 44100.0f;
+    float thrDb = -10.0f, thrGain = 0.31622776f;
+    float ratio = 4.0f, kneeWidthDb = 6.0f;
+    float tauA = 0.0064f, tauR = 0.015f, rf = 0.0f;
+    bool vintage = false;
+    int attackHoldSamples = 22;
+
+    float releaseCandidate = 0.0f; // c1
+    float fastReleaseFloor = 0.0f; // c2
+    float slowReleaseFloor = 0.0f; // c3
+    float rms = 0.0f;              // c4
+    float levelMemory = 0.0f;      // c5
+    float density = 0.0f;          // c6
+    float slowMemory = 0.0f;       // c7
+    float peakMemory = 0.0f;       // c8
+    float releaseBump = 0.0f;      // c9
+    float fastAttack = 0.0f;       // c10
+    float slowAttack = 0.0f;       // c11
+    float gainAttack = 0.0f;       // c12 (cAtk)
+    float gainRelease = 0.0f;      // c13 (cRel)
+};
+
+/** The ReleaseShape and Vintage controls' effect on the detector, for one sample. */
+struct DetectorShape
+{
+    float attackAsym = 0.2f, releaseShapeBlend = 1.0f, curveSplit = 1.0f, curveAsym = 1.0f;
+
+    static DetectorShape from (float releaseShape, float vintageAmount) noexcept
+    {
+        using DspMath::clamp;
+        const auto rs = releaseShape;
+        return { clamp (0.2f * rs + 0.2f, 0.0f, 0.6f),
+                 clamp (1.0f - 0.8f * rs, 0.0f, 2.0f),
+                 clamp (rs + 1.0f + 0.1f * vintageAmount, 0.0f, 6.0f),
+                 clamp (0.20000005f * rs + 1.0f, 0.0f, 6.0f) };
+    }
+};

@@ -1,0 +1,272 @@
+#include "EnvelopeFollower.h"
+
+#include <algorithm>
+#include <cmath>
+
+using DspMath::clamp;
+using DspMath::clampFinite;
+using DspMath::finiteOr;
+
+namespace
+{
+    constexpr float maxLevel = 64.0f;
+
+    // detectLevel: the rectifier's asymmetry, the peak/RMS blend and the gentle saturation.
+    constexpr float positiveRectify = 1.03f, negativeRectify = 0.97f;
+    const float rmsWeight = std::pow (0.25f, 0.55f);  // 0.4356 of the blend once normalised
+    const float peakWeight = std::pow (0.75f, 1.75f); // 0.5644
+    constexpr float saturationAmount = 0.03f;
+    constexpr float saturationDrive = 1.0f + 6.0f * saturationAmount; // 1.18
+    constexpr float levelMemoryShare = 0.25f;
+
+    // Attack: the target's mix of peak level and RMS, the overshoot and the coefficient blend.
+    constexpr float attackLevelShare = 0.35f, attackRmsShare = 0.65f;
+    constexpr float attackOvershoot = 0.03f;
+    constexpr float attackOvershootGrowth = 0.8f * 0.35f;
+    constexpr float minAttackExponent = 0.35f;
+
+    // Release: raised target, two-speed release, bump and the logistic blend between the speeds.
+    constexpr float linkedClassicReferenceShare = 0.45f;
+    constexpr float releaseBumpStart = 0.01f;
+    constexpr float densityEffect = 0.35f * 0.6f;
+    constexpr float overThresholdEffect = 0.8f * 0.45f;
+    constexpr float fastReleaseMin = 0.01f, slowReleaseMin = 0.012f;
+    constexpr float slowReleaseScale = 1.2f;
+    constexpr float logisticSteepness = 22.0f - (0.8f - 0.01f) * 21.85f / 5.99f; // 19.118
+    constexpr float releaseHoldBack = 0.03f, maxReleaseHoldBack = 0.985f;
+
+    // Release shoulders: two early humps and a late tail, shaped over the release time.
+    constexpr float shoulder1Depth = (1.0f - 0.05f) / 11.95f;
+    constexpr float shoulder2Depth = (1.0f - 0.05f) / 11.95f;
+    constexpr float tailDepth = (1.5f - 0.05f) / 15.95f;
+    constexpr float shoulder1Length = 0.2f * 0.2495f + 0.0005f; // 0.0504 s
+    constexpr float shoulder2Length = 0.25f * 0.599f + 0.001f;  // 0.15075 s
+    constexpr float tailTimeScale = (1.2f - 0.05f) * 19.65f / 19.95f + 0.35f; // x tauR
+    constexpr float shoulder1Exponent = (1.0f - 0.05f) * 21.98f / 11.95f + 0.02f; // 1.7674
+    constexpr float shoulder2Exponent = shoulder1Exponent;
+    constexpr float tailExponent = (1.5f - 0.05f) * 27.98f / 15.95f + 0.02f; // 2.5636
+    constexpr float tailOnset = 0.55f;
+
+    /** base^exponent for a base clamped to 0..1; a zero base gives 0 without the power. */
+    float shoulderPower (float base, float exponent) noexcept
+    {
+        base = clamp (base, 0.0f, 1.0f);
+        return base > 0.0f ? std::pow (base, exponent) : 0.0f;
+    }
+}
+
+void EnvelopeFollower::forgetReleasePhase() noexcept
+{
+    releaseReference = 0.0f;
+    inRelease = false;
+    releaseTime = 0.0f;
+    releaseStartLevel = 0.0f;
+}
+
+float EnvelopeFollower::detectLevel (float a, float s, const DetectorConstants& k) noexcept
+{
+    const auto rectified = a * (s >= 0.0f ? positiveRectify : negativeRectify);
+
+    const auto rms = finiteOr (std::sqrt (std::max (rectified * rectified * (1.0f - k.rms)
+                                                        + rmsState * rmsState * k.rms, 0.0f)),
+                               rectified);
+    rmsState = clamp (rms, 0.0f, maxLevel);
+
+    const auto b = finiteOr ((rmsState * rmsWeight + rectified * peakWeight) / (peakWeight + rmsWeight), 0.0f);
+
+    const auto b1 = std::max (b, 1.0e-6f);
+    auto b2 = finiteOr (b1 + (std::tanh (b1 * saturationDrive) / saturationDrive - b1) * saturationAmount, b);
+    b2 = std::max (b2, 0.0f);
+
+    levelMemory = clampFinite (std::max ((levelMemory - b2) * k.levelMemory + b2, b2), 0.0f, maxLevel, b2);
+
+    const auto level = b2 + levelMemoryShare * std::max (levelMemory - b2, 0.0f);
+    return clampFinite (level, 0.0f, maxLevel, rectified);
+}
+
+float EnvelopeFollower::follow (float level, float s, const DetectorConstants& k,
+                                const DetectorShape& shape, const ReleaseBehaviour& behaviour) noexcept
+{
+    const auto holding = attackHold >= 1 && envelope >= level;
+
+    if (envelope < level || holding)
+    {
+        const auto overThreshold = clamp ((level - k.thrGain) / std::max (k.thrGain, 1.0e-6f), 0.0f, 1.0f);
+        slowMemory = clampFinite ((slowMemory - level) * k.slowMemory + level, 0.0f, maxLevel, level);
+        peakMemory = clamp (level, 0.0f, maxLevel);
+
+        if (holding)
+        {
+            --attackHold;
+            envelope = clampFinite (std::max (envelope, level), 0.0f, maxLevel, level);
+        }
+        else
+        {
+            envelope = attackStep (level, s, overThreshold, k, shape);
+        }
+
+        releaseBump = 0.0f;
+        inRelease = false;
+        releaseTime = 0.0f;
+        releaseStartLevel = envelope;
+    }
+    else
+    {
+        inAttack = false;
+        attackHold = 0;
+        density = clampFinite (density * k.density, 0.0f, 1.0f, 0.0f);
+        slowMemory = clampFinite ((slowMemory - level) * k.slowMemory + level, 0.0f, maxLevel, level);
+        peakMemory = clampFinite (std::max (k.peakMemory * peakMemory, level), 0.0f, maxLevel, level);
+
+        const auto f = clamp ((envelope - k.thrGain) / std::max (2.0f * k.thrGain, 1.0e-6f), 0.0f, 1.0f);
+        const auto target = releaseTarget (level, k);
+        const auto start = ! inRelease;
+
+        if (start)
+        {
+            releaseTime = 0.0f;
+            releaseStartLevel = envelope;
+        }
+
+        auto candidateCoefficient = k.releaseCandidate;
+
+        if (behaviour.linkedClassic)
+        {
+            if (start)
+                releaseReference = level + linkedClassicReferenceShare * (envelope - level);
+
+            if (k.rf > 1.0e-6f)
+            {
+                const auto tauC = ((clamp (envelope / k.thrGain, 0.0f, 1.0f) * 0.14999998f + 0.85f) * k.rf
+                                   + (1.0f - k.rf)) * k.tauR;
+                candidateCoefficient = DspMath::onePoleCoefficient (tauC, k.sampleRate);
+            }
+        }
+
+        const auto candidate = level + (envelope - level) * candidateCoefficient;
+        const auto stepped = releaseStep (s, target, candidate, start && ! behaviour.linkedClassic, f,
+                                          behaviour, k, shape);
+        envelope = releaseShoulders (target, stepped, k);
+
+        releaseTime += k.secondsPerSample;
+        inRelease = true;
+    }
+
+    envelope = clampFinite (envelope, 0.0f, maxLevel, level);
+    releaseReference = clampFinite (releaseReference, 0.0f, maxLevel, level);
+    releaseBump = clampFinite (releaseBump, -maxLevel, maxLevel, 0.0f);
+    releaseTime = clampFinite (releaseTime, 0.0f, 60.0f, 0.0f);
+    releaseStartLevel = clampFinite (releaseStartLevel, 0.0f, maxLevel, envelope);
+    return envelope;
+}
+
+float EnvelopeFollower::attackStep (float level, float s, float o, const DetectorConstants& k,
+                                    const DetectorShape& shape) noexcept
+{
+    const auto tgt = attackLevelShare * level + attackRmsShare * rmsState;
+    const auto rise = tgt - envelope;
+    const auto prog = rise / std::max (tgt, 1.0e-6f);
+
+    density = clampFinite (std::max (k.density * density, clamp (prog, 0.0f, 1.0f)), 0.0f, 1.0f, 0.0f);
+
+    if (! inAttack)
+        attackHold = k.attackHoldSamples;
+
+    const auto p = clamp (prog, 0.0f, 1.0f);
+    const auto coef = clamp ((0.3f * k.fastAttack + 0.7f * k.slowAttack) * p + (1.0f - p) * k.fastAttack,
+                             1.0e-5f, 0.99999f);
+    const auto e = s >= 0.0f ? 1.0f + shape.attackAsym : std::max (1.0f - shape.attackAsym, minAttackExponent);
+    const auto tgt2 = tgt + (1.0f + attackOvershootGrowth * o) * attackOvershoot * std::max (rise, 0.0f);
+
+    inAttack = true;
+    return clampFinite (tgt2 + (envelope - tgt2) * std::pow (coef, e), 0.0f, maxLevel, envelope);
+}
+
+float EnvelopeFollower::releaseTarget (float level, const DetectorConstants& k) const noexcept
+{
+    const auto ff = clamp ((envelope - k.thrGain) / std::max (2.0f * k.thrGain, 1.0e-9f), 0.0f, 1.0f);
+    const auto raise = clamp ((0.8f * 0.85f + 0.15f) * ff, 0.0f, 3.0f);
+    const auto t = level + raise * 0.05f * std::max (slowMemory - level, 0.0f)
+                   + 0.04f * std::max (peakMemory - level, 0.0f);
+
+    return t < level ? level : std::min (std::max (envelope, level), t);
+}
+
+float EnvelopeFollower::releaseStep (float s, float target, float cand, bool start, float f,
+                                     const ReleaseBehaviour& behaviour, const DetectorConstants& k,
+                                     const DetectorShape& shape) noexcept
+{
+    const auto q = clamp (behaviour.q0 + 0.4f, 0.001f, 0.999f);
+    const auto d = envelope - target;
+    const auto dpos = std::max (d, 0.0f);
+
+    if (start)
+    {
+        releaseReference = target + d * q;
+        releaseBump = releaseBumpStart * dpos;
+    }
+
+    const auto r = clamp (envelope / k.thrGain, 0.0f, 1.0f);
+    const auto E = 1.0f + densityEffect * density + overThresholdEffect * f;
+    const auto s1 = std::max (1.0f / E, 0.3f) * ((0.7f + 0.3f * r) * k.rf + (1.0f - k.rf));
+    const auto a = s >= 0.0f ? 1.04f : 0.96f;
+
+    const auto tau1 = std::max ({ k.tauR * behaviour.k1 * s1 * a, fastReleaseMin, 1.0e-5f });
+    const auto c1 = std::max (DspMath::onePoleCoefficient (tau1, k.sampleRate), k.fastReleaseFloor);
+
+    const auto p = DspMath::smoothstep (clamp (dpos / std::max (releaseReference - target, 1.0e-9f), 0.0f, 1.0f));
+
+    const auto tau2 = std::max ({ slowReleaseScale * behaviour.k2 * k.tauR * E * s1 * a, slowReleaseMin, 1.0e-5f });
+    const auto c2 = std::max (DspMath::onePoleCoefficient (tau2, k.sampleRate), k.slowReleaseFloor);
+
+    // Near the top of the release (p near 1) the slow coefficient dominates, near the target the fast one.
+    const auto g = 1.0f / (1.0f + std::exp (-logisticSteepness * (p - 0.5f)));
+
+    releaseBump *= k.releaseBump;
+
+    const auto nxt = std::max (target, target + d * ((1.0f - g) * c1 + g * c2) + releaseBump);
+    const auto z = clamp (releaseHoldBack * (1.0f - p), 0.0f, maxReleaseHoldBack);
+    const auto out = cand + ((1.0f - z) * nxt + z * envelope - cand) * shape.releaseShapeBlend;
+
+    releaseReference = clampFinite (releaseReference, target, maxLevel, target);
+    releaseBump = clampFinite (releaseBump, -maxLevel, maxLevel, 0.0f);
+
+    auto result = out;
+
+    if (result < target)
+        result = target;
+    else if (result > envelope + releaseBump)
+        result = envelope + releaseBump;
+
+    return clampFinite (result, 0.0f, maxLevel, envelope);
+}
+
+float EnvelopeFollower::releaseShoulders (float target, float proposed, const DetectorConstants& k) const noexcept
+{
+    const auto span = std::max (releaseStartLevel - target, 0.0f);
+
+    if (span <= 1.0e-7f)
+        return clampFinite (proposed, 0.0f, maxLevel, envelope);
+
+    const auto t = releaseTime;
+    const auto tailLength = std::max (tailTimeScale * k.tauR, 0.005f);
+    auto v = proposed;
+
+    if (t < shoulder1Length)
+        v = std::max (proposed, target + span * 1.8f * shoulder1Depth
+                                             * shoulderPower (1.0f - t / shoulder1Length, shoulder1Exponent));
+    else if (t < shoulder1Length + shoulder2Length)
+        v = std::max (proposed, target + span * 2.2f * shoulder2Depth
+                                             * shoulderPower (1.0f - (t - shoulder1Length) / shoulder2Length,
+                                                              shoulder2Exponent));
+
+    const auto u = clamp (t / std::max (tailLength + shoulder1Length + shoulder2Length, 1.0e-4f), 0.0f, 1.0f);
+
+    if (u >= tailOnset)
+        v = target + span * 1.8f * tailDepth * shoulderPower (1.0f - (u - tailOnset) / 0.45f, tailExponent);
+
+    if (! std::isfinite (v))
+        v = envelope;
+
+    return clamp (clamp (v, target, envelope), 0.0f, maxLevel);
+}

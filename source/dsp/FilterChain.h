@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <cstddef>
+
+/** A fixed cascade of biquads for channels 0 and 1; each stage's two filters share one coefficient
+    object, so both channels always run the same design.
+*/
+template <std::size_t numStages>
+class FilterChain
+{
+public:
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+    /** Gives the design to both channels' filter of one stage and clears their state. */
+    void setStage (std::size_t stage, Coefficients::Ptr design)
+    {
+        for (auto& channel : filters)
+        {
+            channel[stage].coefficients = design;
+            channel[stage].reset();
+        }
+    }
+
+    void reset() noexcept
+    {
+        for (auto& channel : filters)
+            for (auto& filter : channel)
+                filter.reset();
+    }
+
+    /** The sample through every stage of one channel, in stage order. */
+    float processSample (int channel, float x) noexcept
+    {
+        for (auto& filter : filters[(std::size_t) channel])
+            x = filter.processSample (x);
+
+        return x;
+    }
+
+private:
+    std::array<std::array<juce::dsp::IIR::Filter<float>, numStages>, 2> filters;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "DspMath.h"
+#include "FilterChain.h"
+
+/** PUSH: even-harmonic saturation. A presence tilt feeds a slightly biased soft clipper; the bias makes
+    the curve asymmetric, its output offset is removed and the slope at zero restored.
+*/
+class PushSaturator
+{
+public:
+    /** The values that depend only on the amount: once per block, or per sample while it ramps. */
+    struct Statics
+    {
+        float makeup = 1.0f, bias = 0.0f, drive = 1.0f, biasOut = 0.0f, norm = 1.0f;
+    };
+
+    /** makeupGain is the gain of -10 x amount dB (the caller may take it from a cache). */
+    static Statics statics (float amount, float makeupGain) noexcept
+    {
+        Statics s;
+        s.makeup = makeupGain;
+        s.bias = 0.006f * amount;
+        s.drive = 1.0f + 10.0f * amount;
+        s.biasOut = DspMath::softClipRational (s.bias * s.drive);
+        s.norm = 1.0f / std::max ((1.0f - s.biasOut * s.biasOut) * s.drive, 0.25f);
+        return s;
+    }
+
+    static float makeupDb (float amount) noexcept { return -10.0f * amount; }
+
+    void prepare (double sampleRate);
+    void reset() noexcept { tilt.reset(); }
+
+    /** Call only while amount is above 1e-6. */
+    float processSample (int channel, float y, float amount, const Statics& s) noexcept
+    {
+        const auto t = tilt.processSample (channel, y);
+        const auto a = DspMath::softClipRational (t * s.drive);
+        const auto b = (DspMath::softClipRational ((t + s.bias) * s.drive) - s.biasOut) * s.norm;
+        return y + ((a + (b - a) * 0.15f * amount) * s.makeup - y) * amount;
+    }
+
+private:
+    FilterChain<1> tilt;
+};

@@ -1,0 +1,64 @@
+#include "SidechainFilters.h"
+
+#include <algorithm>
+#include <cmath>
+
+int sidechainHpfIndexToHz (int index) noexcept
+{
+    if (index <= 0)
+        return 0;
+
+    return std::min (index, SidechainFilters::numRows - 1) + 9;
+}
+
+void SidechainFilters::prepare (float sampleRate, int index)
+{
+    using Design = juce::dsp::IIR::ArrayCoefficients<float>;
+
+    // Rows 0 and 1 are both 10 Hz: row 0 is the design an "off" index keeps until a cut-off is chosen.
+    for (int row = 0; row < numRows; ++row)
+        sidechainHpfTable[(size_t) row] = Design::makeHighPass (sampleRate, (float) std::max (10, row + 9), highPassQ);
+
+    index = std::clamp (index, 0, numRows - 1);
+    sidechainHpfCoefficients = new juce::dsp::IIR::Coefficients<float> (sidechainHpfTable[(size_t) index]);
+    lowPassCoefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (sampleRate, lowPassHz, lowPassQ);
+
+    for (auto* pairs : { &linked, &dualMono })
+    {
+        for (auto& pair : *pairs)
+        {
+            pair.highPass.coefficients = sidechainHpfCoefficients;
+            pair.lowPass.coefficients = lowPassCoefficients;
+        }
+    }
+
+    lastSidechainHpfHz = index >= 1 ? (float) (index + 9) : 10.0f;
+    reset();
+}
+
+void SidechainFilters::reset() noexcept
+{
+    for (auto* pairs : { &linked, &dualMono })
+    {
+        for (auto& pair : *pairs)
+        {
+            pair.highPass.reset();
+            pair.lowPass.reset();
+        }
+    }
+}
+
+void SidechainFilters::selectCutoff (int index) noexcept
+{
+    if (index <= 0 || sidechainHpfCoefficients == nullptr)
+        return;
+
+    const auto cutoff = (float) sidechainHpfIndexToHz (index);
+
+    if (std::abs (cutoff - lastSidechainHpfHz) > 0.25f || lastSidechainHpfHz <= 0.0f)
+    {
+        // Assigning the array rewrites the shared object's storage in place (its capacity is kept).
+        *sidechainHpfCoefficients = sidechainHpfTable[(size_t) std::min (index, numRows - 1)];
+        lastSidechainHpfHz = cutoff;
+    }
+}

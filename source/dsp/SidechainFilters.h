@@ -1,0 +1,79 @@
+#pragma once
+
+#include "BlockRamp.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+/** Cut-off in Hz of a sidechain high-pass index: 0 (off) for index 0 and below, else index + 9 Hz
+    (the index limited to 241, so 10 to 250 Hz).
+*/
+int sidechainHpfIndexToHz (int index) noexcept;
+
+/** The detector's sidechain filters: a high-pass (10 to 250 Hz) and a 3 kHz low-pass for each channel
+    of the linked and of the dual-mono detector, each faded in and out by its amount.
+
+    All four high-passes share one coefficient object, and all four low-passes another. The high-pass
+    designs for every cut-off are made in prepare, so a new cut-off on the audio thread is a copy of six
+    values into the shared object, without an allocation.
+*/
+class SidechainFilters
+{
+public:
+    static constexpr int numRows = 242;
+
+    struct Pair
+    {
+        juce::dsp::IIR::Filter<float> highPass, lowPass;
+    };
+
+    /** Per-sample amounts (0 = filter out, 1 = in) and whether they move in this block. */
+    struct Amounts
+    {
+        float highPass = 0.0f, lowPass = 0.0f;
+        bool highPassRamping = false, lowPassRamping = false;
+    };
+
+    /** Designs every table row and both coefficient objects for the sample rate, loads the row of the
+        given index (0 loads the 10 Hz row) and resets the filters. Allocates; not for the audio thread.
+    */
+    void prepare (float sampleRate, int index);
+
+    void reset() noexcept;
+
+    /** Loads the high-pass row of a new index (1 to 241) when its cut-off moved by more than 0.25 Hz.
+        An index of 0 keeps the last design: the amount fades the filter out instead.
+    */
+    void selectCutoff (int index) noexcept;
+
+    float process (Pair& pair, float x, const Amounts& amounts) noexcept
+    {
+        if (amounts.highPass > 1.0e-6f || amounts.highPassRamping)
+            x += (pair.highPass.processSample (x) - x) * amounts.highPass;
+
+        if (amounts.lowPass > 1.0e-6f || amounts.lowPassRamping)
+            x += (pair.lowPass.processSample (x) - x) * amounts.lowPass;
+
+        return x;
+    }
+
+    std::array<Pair, 2> linked, dualMono;
+
+    /** The cut-off of the row last loaded, -1 before the first prepare. */
+    float getLastCutoffHz() const noexcept { return lastSidechainHpfHz; }
+
+    const juce::dsp::IIR::Coefficients<float>* getHighPassCoefficients() const noexcept
+    {
+        return sidechainHpfCoefficients.get();
+    }
+
+private:
+    static constexpr float highPassQ = 0.707f;
+    static constexpr float lowPassHz = 3000.0f;
+    static constexpr float lowPassQ = 1.0f;
+
+    std::array<std::array<float, 6>, numRows> sidechainHpfTable {};
+    juce::dsp::IIR::Coefficients<float>::Ptr sidechainHpfCoefficients, lowPassCoefficients;
+    float lastSidechainHpfHz = -1.0f;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "DspMath.h"
+#include "FilterChain.h"
+
+/** The Vintage mode's colour: a soft drive before the detector, low-passed even and odd harmonics
+    after the gain, and 3 dB less level at the end, each scaled by the Vintage amount.
+*/
+class VintageColour
+{
+public:
+    void prepare (double sampleRate);
+    void reset() noexcept { lowPass.reset(); }
+
+    /** Before the pad and the detector. */
+    static float firstStage (float x, float amount) noexcept
+    {
+        return x + (DspMath::softClipRational (1.25f * x) - x) * 0.35f * amount;
+    }
+
+    /** After the gain; call only while amount is above 1e-6. */
+    float secondStage (int channel, float y, float amount) noexcept
+    {
+        const auto s = DspMath::softClipRational (1.1f * y);
+        return y + amount * lowPass.processSample (channel, 0.5f * s * s + 0.7f * s);
+    }
+
+    /** Full Vintage is 3 dB quieter; 1 (no change) while Vintage is off. */
+    static float makeup (float amount) noexcept
+    {
+        return amount > 1.0e-6f ? DspMath::dbToGain (-3.0f * amount) : 1.0f;
+    }
+
+private:
+    FilterChain<1> lowPass;
+};

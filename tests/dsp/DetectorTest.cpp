@@ -1,0 +1,187 @@
+#include "EngineHarness.h"
+#include "ProcessorHarness.h"
+
+#include "processor/ParameterIds.h"
+
+#include <gtest/gtest.h>
+
+using namespace DspTest;
+
+namespace
+{
+    /** A detector set up for one block of the given parameters. */
+    struct DetectorFixture
+    {
+        explicit DetectorFixture (ParameterSnapshot parameters)
+        {
+            detector.prepare (48000.0f, 0, true);
+            detector.beginBlock (parameters, cache, 48000.0f, 2);
+        }
+
+        float reductionDb (float levelAboveThresholdDb, float u = 0.5f, float releaseShape = 0.0f, float vintage = 0.0f) const
+        {
+            const auto levelDb = detector.getConstants().thrDb + levelAboveThresholdDb;
+            const auto gain = detector.computeStaticGain (levelDb, u, DetectorShape::from (releaseShape, vintage));
+            return -20.0f * std::log10 (gain);
+        }
+
+        ExpCache cache;
+        Detector detector;
+    };
+
+    ParameterSnapshot curve (float thresholdDb, int ratioChoice, bool softKnee)
+    {
+        ParameterSnapshot p;
+        p.thresholdDb = thresholdDb;
+        p.ratioChoice = (float) ratioChoice;
+        p.softKnee = softKnee;
+        return p;
+    }
+
+    TEST (StaticCurve, ReducesByTheRatioAboveThresholdWithAQuadraticSoftKnee)
+    {
+        struct Case { int ratioChoice; bool softKnee; float aboveDb, u, releaseShape, vintage, expectedDb; };
+        const Case cases[] {
+            { 2, false, 12.0f, 0.5f, 0.0f, 0.0f, 9.0f },          // 4:1 hard knee: 12 dB over gives 9 dB
+            { 2, false, -0.5f, 0.5f, 0.0f, 0.0f, 0.0f },
+            { 2, true, -3.0f, 0.5f, 0.0f, 0.0f, 0.0f },           // soft knee, 6 dB wide
+            { 2, true, 0.0f, 0.5f, 0.0f, 0.0f, 0.75f * 0.75f },   // 0.75 (1 - 1/R)
+            { 2, true, 3.0f, 0.5f, 0.0f, 0.0f, 3.0f * 0.75f },    // the full 3 (1 - 1/R)
+            { 7, false, 20.0f, 0.5f, 0.0f, 0.0f, 20.0f * 0.99f }, // SMASH is 100:1
+            { 0, false, 12.0f, 0.5f, 0.0f, 0.0f, 4.0f },          // 1.5:1
+            { 2, false, 12.0f, 0.5f, 1.0f, 0.0f, 18.0f },         // ReleaseShape 1 doubles the reduction
+            { 2, false, 12.0f, 0.5f, 1.0f, 1.0f, 18.9f },         // and full Vintage adds 10 %
+            { 2, false, 12.0f, -0.5f, 1.0f, 0.0f, 18.0f * 1.20000005f }, // negative half-waves go deeper
+            { 2, false, 12.0f, -0.5f, 0.0f, 0.0f, 9.0f },
+            { 7, false, 80.0f, 0.5f, 1.0f, 1.0f, 60.0f },         // at most 60 dB
+        };
+
+        for (const auto& c : cases)
+        {
+            const DetectorFixture fixture (curve (-20.0f, c.ratioChoice, c.softKnee));
+            EXPECT_NEAR (fixture.reductionDb (c.aboveDb, c.u, c.releaseShape, c.vintage), c.expectedDb, 1.0e-3)
+                << "ratio " << c.ratioChoice << (c.softKnee ? " soft" : " hard") << ", " << c.aboveDb << " dB over, u "
+                << c.u << ", shape " << c.releaseShape << ", vintage " << c.vintage;
+        }
+    }
+
+    TEST (StaticCurve, EveryRatioChoiceMapsToItsRatio)
+    {
+        const float ratios[] { 1.5f, 2.0f, 4.0f, 6.0f, 8.0f, 12.0f, 20.0f, 100.0f };
+
+        for (int choice = 0; choice < 8; ++choice)
+            EXPECT_EQ (DetectorFixture (curve (-20.0f, choice, false)).detector.getConstants().ratio, ratios[choice]);
+    }
+
+    TEST (Detector, TheGainNeverFallsBelowMinus55Db)
+    {
+        TorvelAudioProcessor processor;
+        setParameter (processor, ParamIds::inputGain, 30.0f);
+        setParameter (processor, ParamIds::threshold, -50.0f);
+        setParameter (processor, ParamIds::ratio, 7.0f);
+        setParameter (processor, ParamIds::kneeType, 0.0f);
+        setParameter (processor, ParamIds::attack, 0.01f);
+        processor.prepareToPlay (sampleRate, 256);
+
+        auto buffer = makeSine (2, 256, 0.9f);
+        auto deepest = 0.0f;
+
+        for (int block = 0; block < 100; ++block)
+        {
+            auto copy = buffer;
+            processInBlocks (processor, copy, 256);
+            deepest = std::min (deepest, processor.getGainReductionDb (0));
+        }
+
+        EXPECT_NEAR (deepest, -55.0f, 0.01f);
+    }
+
+    TEST (Detector, SilenceLeavesTheGainAtUnity)
+    {
+        EngineHarness harness;
+        harness.engine.prepare (48000.0, 512, 2);
+
+        for (int block = 0; block < 20; ++block)
+            EXPECT_EQ (harness.processSilence (512).smallestGain, (std::array<float, 2> { 1.0f, 1.0f }));
+
+        const auto& previous = harness.engine.getDetector().getPreviousGains();
+        EXPECT_EQ (previous[0], 1.0f);
+        EXPECT_EQ (previous[1], 1.0f);
+    }
+
+    TEST (Detector, ChangingTheLinkCarriesTheEnvelopesAcross)
+    {
+        DetectorFixture fixture (curve (-30.0f, 2, true));
+        auto& detector = fixture.detector;
+        detector.setLinked (false);
+
+        // Different levels per channel while unlinked.
+        Detector::SampleControls unlinked;
+        unlinked.link = 0.0f;
+        for (int i = 0; i < 4800; ++i)
+            detector.processSample (0.6f * std::sin (0.13f * (float) i), 0.15f * std::sin (0.13f * (float) i), unlinked);
+        for (int i = 0; i < 100; ++i) // into the release
+            detector.processSample (0.0f, 0.0f, unlinked);
+
+        const auto left = detector.getFollower (1), right = detector.getFollower (2);
+        ASSERT_GT (left.envelope, right.envelope);
+        ASSERT_TRUE (left.inRelease && right.inRelease);
+
+        detector.setLinked (true);
+        const auto& linked = detector.getFollower (0);
+        EXPECT_EQ (linked.envelope, left.envelope);
+        EXPECT_EQ (linked.slowMemory, std::max (left.slowMemory, right.slowMemory));
+        EXPECT_EQ (linked.peakMemory, std::max (left.peakMemory, right.peakMemory));
+
+        for (int index : { 0, 1, 2 })
+        {
+            const auto& follower = detector.getFollower (index);
+            EXPECT_FALSE (follower.inRelease);
+            EXPECT_EQ (follower.releaseReference, 0.0f);
+            EXPECT_EQ (follower.releaseTime, 0.0f);
+            EXPECT_EQ (follower.releaseStartLevel, 0.0f);
+        }
+
+        EXPECT_EQ (detector.getFollower (2).rmsState, right.rmsState) << "running levels stay with their detector";
+
+        detector.setLinked (false);
+        for (int channel : { 1, 2 })
+        {
+            EXPECT_EQ (detector.getFollower (channel).envelope, linked.envelope);
+            EXPECT_EQ (detector.getFollower (channel).slowMemory, linked.slowMemory);
+            EXPECT_EQ (detector.getFollower (channel).peakMemory, linked.peakMemory);
+        }
+    }
+
+    TEST (Detector, SwitchingDualMonoDoesNotMakeTheReductionJump)
+    {
+        for (const auto startDualMono : { false, true })
+        {
+            TorvelAudioProcessor processor;
+            setParameter (processor, ParamIds::threshold, -30.0f);
+            setParameter (processor, ParamIds::dualMono, startDualMono ? 1.0f : 0.0f);
+            processor.prepareToPlay (sampleRate, 64);
+
+            auto signal = makeSine (2, 48000, 0.7f, 200.0f);
+            juce::MidiBuffer midi;
+            std::vector<float> reductions;
+
+            for (int start = 0; start < signal.getNumSamples(); start += 240) // one 200 Hz cycle per block
+            {
+                if (start == 24000)
+                    setParameter (processor, ParamIds::dualMono, startDualMono ? 0.0f : 1.0f);
+
+                juce::AudioBuffer<float> block (signal.getArrayOfWritePointers(), 2, start, 240);
+                processor.processBlock (block, midi);
+                reductions.push_back (processor.getGainReductionDb (0));
+            }
+
+            const auto switchBlock = 24000 / 240;
+            ASSERT_LT (reductions[(size_t) switchBlock - 1], -6.0f);
+
+            for (auto block = (size_t) switchBlock; block < (size_t) switchBlock + 20; ++block)
+                EXPECT_NEAR (reductions[block], reductions[block - 1], 0.5f)
+                    << (startDualMono ? "to stereo" : "to dual mono") << ", block " << block - switchBlock;
+        }
+    }
+}
