@@ -2,6 +2,7 @@
 
 #include "ParameterIds.h"
 #include "ParameterLayout.h"
+#include "state/HostStateChunk.h"
 
 #include "dsp/ScopedFlushDenormals.h"
 
@@ -20,7 +21,9 @@ juce::AudioProcessor::BusesProperties TorvelAudioProcessor::busesProperties()
 TorvelAudioProcessor::TorvelAudioProcessor()
     : juce::AudioProcessor (busesProperties()),
       parameters (*this, nullptr, "PARAMETERS_V2", createParameterLayout()),
-      poller ([this] { handleAsyncUpdate(); })
+      poller ([this] { handleAsyncUpdate(); }),
+      abStates (parameters, stateLock, [this] { requestUiRefresh(); }),
+      vst3StateGuard ([this] (const void* data, size_t size) { return HostStateChunk (abStates).accepts (data, size); })
 {
     for (auto& channel : outputPeakDb)
         channel.store (peakFloorDb);
@@ -45,6 +48,8 @@ TorvelAudioProcessor::TorvelAudioProcessor()
     else
         parameters.replaceState (defaultParameterState.createCopy());
 
+    abStates.captureInitialStates();
+
     engine.connect ({ parameters.getRawParameterValue (ParamIds::bypass),
                       parameters.getRawParameterValue (ParamIds::inputGain),
                       parameters.getRawParameterValue (ParamIds::outputGain),
@@ -65,6 +70,11 @@ TorvelAudioProcessor::TorvelAudioProcessor()
                       parameters.getRawParameterValue (ParamIds::evenSaturation),
                       parameters.getRawParameterValue (ParamIds::oddSaturation) });
 
+    // The listener is registered only now, so the preset load above reaches no dirty tracking.
+    abStates.attachTrackedParameters (*this);
+    abStates.captureBaseline (0);
+    abStates.captureBaseline (1);
+
     poller.start();
 }
 
@@ -73,6 +83,7 @@ TorvelAudioProcessor::~TorvelAudioProcessor()
     poller.stop();
     cancelPendingUpdate();
     uiRefreshPending.store (false);
+    abStates.detachTrackedParameters (*this);
 }
 
 //==============================================================================
@@ -166,16 +177,34 @@ void TorvelAudioProcessor::setCurrentProgram (int) {}
 const juce::String TorvelAudioProcessor::getProgramName (int) { return {}; }
 void TorvelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void TorvelAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void TorvelAudioProcessor::setStateInformation (const void*, int) {}
+void TorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    HostStateChunk (abStates).write (destData);
+}
 
-void TorvelAudioProcessor::parameterChanged (const juce::String&, float) {}
+void TorvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    HostStateChunk (abStates).read (data, sizeInBytes);
+}
+
+std::int32_t TorvelAudioProcessor::queryIAudioProcessor (const Steinberg::TUID iid, void** obj)
+{
+    return vst3StateGuard.query (iid, obj, getPlayHead());
+}
+
+void TorvelAudioProcessor::parameterChanged (const juce::String& parameterID, float)
+{
+    // Every change, tracked or not and inside a suppression window too, ends in one recompute.
+    const auto recompute = poller.requestCallback (recomputePending);
+    abStates.markParameterChanged (parameterID);
+}
 
 void TorvelAudioProcessor::handleAsyncUpdate()
 {
     if (recomputePending.exchange (false))
     {
         const juce::ScopedLock lock (stateLock);
+        abStates.recomputeDirtyMask (abStates.getCurrentSlot());
     }
 
     if (uiRefreshPending.exchange (false))

@@ -4,6 +4,8 @@
 
 #include "DevTuningStore.h"
 #include "MessageThreadPoller.h"
+#include "Vst3StateGuard.h"
+#include "state/AbStateModel.h"
 #include "state/PresetLibrary.h"
 #include "dsp/CompressorEngine.h"
 
@@ -19,7 +21,8 @@
 class TorvelAudioProcessor : public juce::AudioProcessor,
                              public juce::ChangeBroadcaster,
                              public juce::AsyncUpdater,
-                             public juce::AudioProcessorValueTreeState::Listener
+                             public juce::AudioProcessorValueTreeState::Listener,
+                             public juce::VST3ClientExtensions
 {
 public:
     TorvelAudioProcessor();
@@ -68,6 +71,46 @@ public:
     /** The preset folders and files; lives as long as the processor. Message thread. */
     PresetLibrary* getPresetLibrary() noexcept { return presetLibrary.get(); }
 
+    /** Guards the A/B model; recursive. Taken by the state operations, the host state calls, preset
+        loading and saving and prepareToPlay, never by processBlock. */
+    juce::CriticalSection& getStateLock() noexcept { return stateLock; }
+
+    //==============================================================================
+    /** The A/B states (message thread; slot 0 is A, 1 is B, clamped). See AbStateModel. */
+    void selectStateA() { abStates.selectStateA(); }
+    void selectStateB() { abStates.selectStateB(); }
+    bool copyState (int sourceSlot, int destinationSlot) { return abStates.copyState (sourceSlot, destinationSlot); }
+    bool resetStateToDefaults (int slot) { return abStates.resetStateToDefaults (slot); }
+    void ensureBaseline (int slot) { abStates.ensureBaseline (slot); }
+    void captureBaseline (int slot) { abStates.captureBaseline (slot); }
+    bool baselineFromStoredState (int slot) { return abStates.baselineFromStoredState (slot); }
+    bool getStateData (int slot, juce::MemoryBlock& out) const { return abStates.getStateData (slot, out); }
+    bool setStateData (int slot, const juce::MemoryBlock& data) { return abStates.setStateData (slot, data); }
+    void getStateBaseline (int slot, std::vector<float>& out) const { abStates.getStateBaseline (slot, out); }
+    void setStateMetadata (int slot, const juce::String& presetRef, bool isDirty, bool hasBaseline,
+                           const std::vector<float>& baseline)
+    {
+        abStates.setStateMetadata (slot, presetRef, isDirty, hasBaseline, baseline);
+    }
+    void setCurrentPresetRef (const juce::String& presetRef) { abStates.setCurrentPresetRef (presetRef); }
+    juce::String getStatePresetRef (int slot) const { return abStates.getStatePresetRef (slot); }
+    /** Lock-free readers, any thread. */
+    bool isStateDirty (int slot) const noexcept { return abStates.isStateDirty (slot); }
+    bool isStateAActive() const noexcept { return abStates.isStateAActive(); }
+    bool hasStateBaseline (int slot) const noexcept { return abStates.hasStateBaseline (slot); }
+
+    /** The editor settings saved in the host state; any thread. */
+    bool isInfoPanelVisible() const noexcept { return abStates.isInfoPanelVisible(); }
+    void setInfoPanelVisible (bool shouldBeVisible) noexcept { abStates.setInfoPanelVisible (shouldBeVisible); }
+    bool areUiShortcutsEnabled() const noexcept { return abStates.areUiShortcutsEnabled(); }
+    void setUiShortcutsEnabled (bool shouldBeEnabled) noexcept { abStates.setUiShortcutsEnabled (shouldBeEnabled); }
+
+    /** The whole A/B model, for the code that works on it beyond the operations above. */
+    AbStateModel& getStateModel() noexcept { return abStates; }
+
+    /** Under the VST3 wrapper: puts Vst3StateGuard in front of the wrapper's component state calls. */
+    std::int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** obj) override;
+
     //==============================================================================
     /** Meters of output channel 0 or 1 (any other index reads channel 1); relaxed loads, any thread. */
     float getOutputPeakDb (int channel) const noexcept;
@@ -91,12 +134,12 @@ private:
     //==============================================================================
     juce::AudioProcessorValueTreeState parameters;
 
-    std::array<std::atomic<juce::uint32>, 2> dirtyMask {};
     std::atomic<bool> recomputePending { false };
 
     Ostrel::rt::MessageThreadPoller poller;
 
     juce::CriticalSection stateLock;
+    AbStateModel abStates;
 
     juce::ValueTree defaultParameterState;
 
@@ -107,6 +150,8 @@ private:
     CompressorEngine engine;
 
     DevTuningStore devTuning;
+
+    Vst3StateGuard vst3StateGuard;
 
     std::array<std::atomic<float>, 2> outputPeakDb {};
     std::array<std::atomic<float>, 2> gainReductionDb {};
