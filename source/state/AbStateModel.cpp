@@ -2,6 +2,8 @@
 
 #include "DirtyRules.h"
 
+#include <cmath>
+
 namespace
 {
     constexpr int baselineCaptureWindowMs = 200;

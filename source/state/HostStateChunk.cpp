@@ -3,6 +3,8 @@
 #include "DirtyRules.h"
 #include "PresetDocument.h"
 
+#include <limits>
+
 namespace
 {
     namespace Chunk

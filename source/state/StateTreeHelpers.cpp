@@ -2,6 +2,8 @@
 
 #include "PresetDocument.h"
 
+#include <limits>
+
 namespace
 {
     constexpr juce::uint32 binaryXmlMagic = 0x21324356; // "VC2!", little-endian
