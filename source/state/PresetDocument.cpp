@@ -357,9 +357,12 @@ bool parseStrictNumber (const juce::String& text, double& value)
 
 std::unique_ptr<juce::XmlElement> parseParameterXml (const juce::String& text)
 {
-    const auto utf8 = text.toStdString();
+    // The framework's UTF-8 reader trusts lead bytes and would step past the end of a broken
+    // sequence, so only well-formed text is handed to it.
+    const auto* raw = text.toRawUTF8();
+    const std::string utf8 (raw);
 
-    if (! XmlNestingScanner (utf8).isSafe())
+    if (! juce::CharPointer_UTF8::isValidString (raw, (int) utf8.size()) || ! XmlNestingScanner (utf8).isSafe())
         return {};
 
     return juce::XmlDocument (text).getDocumentElement();

@@ -26,9 +26,9 @@ namespace PresetDocument
 */
 bool parseStrictNumber (const juce::String& text, double& value);
 
-/** Parses XML text into its document element, refusing document type declarations (so no entity can
-    expand or pull in another file) and nesting deeper than a stored parameter state ever has.
-    Returns null for anything unparsable.
+/** Parses XML text into its document element, refusing malformed UTF-8, document type declarations
+    (so no entity can expand or pull in another file) and nesting deeper than a stored parameter state
+    ever has. Returns null for anything unparsable.
 */
 std::unique_ptr<juce::XmlElement> parseParameterXml (const juce::String& text);
 

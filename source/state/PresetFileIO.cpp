@@ -42,7 +42,18 @@ bool PresetFileIO::readFileWithLimit (const juce::File& file, juce::int64 maxByt
         return false;
 
     contents.setSize ((size_t) length);
-    return length == 0 || stream.read (contents.getData(), (int) length) == (int) length;
+
+    for (juce::int64 done = 0; done < length;)
+    {
+        const auto got = stream.read (static_cast<char*> (contents.getData()) + done, (int) (length - done));
+
+        if (got <= 0)
+            return false;
+
+        done += got;
+    }
+
+    return true;
 }
 
 bool writeFileAtomically (const juce::File& target, const void* data, size_t size)
