@@ -178,6 +178,14 @@ namespace
         EXPECT_EQ (parseParameterXml (R"(<!DOCTYPE a SYSTEM "/etc/passwd"><PARAMETERS_V2/>)"), nullptr);
     }
 
+    TEST (ParameterXml, RefusesMalformedUtf8)
+    {
+        // A lead byte promising more bytes than follow would walk the reader past the end of the text.
+        const char broken[] = { '<', 'R', ' ', 'a', '=', '"', '\xf0', '"', '/', '>', '\xf0' };
+        EXPECT_EQ (parseParameterXml (juce::String::fromUTF8 (broken, (int) sizeof (broken))), nullptr);
+        EXPECT_NE (parseParameterXml (juce::String::fromUTF8 ("<R a=\"\xc3\xa9\"/>")), nullptr);
+    }
+
     TEST (ParameterXml, RefusesDeepNestingButReadsOrdinaryDocuments)
     {
         const auto deep = juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000);
