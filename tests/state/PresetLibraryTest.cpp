@@ -426,6 +426,8 @@ namespace
 
         EXPECT_FALSE (processor.getPresetLibrary()->resolvePresetFile ("Factory/Default").existsAsFile());
         EXPECT_TRUE (factoryPresetSyncFailed.load());
+        EXPECT_EQ (processor.getStatePresetRef (0), "Factory/Default");
+        EXPECT_EQ (processor.getStatePresetRef (1), "Factory/Default");
         EXPECT_FLOAT_EQ (tree.getParameter ("ratio")->convertFrom0to1 (tree.getParameter ("ratio")->getValue()), 2.0f);
     }
 }
