@@ -6,5 +6,13 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 
+jobs=${TORVEL_JOBS:-$(nproc)}
 build_dir=${TORVEL_BUILD_DIR:-build}
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+tsan_dir=${TORVEL_TSAN_BUILD_DIR:-build-tsan}
+
+# The state model's concurrency run, under ThreadSanitizer: a reported race fails it.
+cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVEL_TSAN=ON -DTORVEL_BUILD_BENCHMARKS=OFF
+cmake --build "$tsan_dir" --target TorvelTests -j "$jobs"
+ctest --test-dir "$tsan_dir" -R StateConcurrency --no-tests=error --output-on-failure
+
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs"
