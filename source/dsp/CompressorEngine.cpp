@@ -20,6 +20,49 @@ namespace
     {
         return smoother.getCurrentValue() <= inactive && smoother.getTargetValue() <= inactive && ! smoother.isSmoothing();
     }
+
+    /** The samples of a chunk where a block-interpolated stage is active. The ramp is a straight line,
+        so they form one unbroken stretch (possibly empty).
+    */
+    std::pair<int, int> activeStretch (const BlockRamp& amount, int offset, int length) noexcept
+    {
+        int begin = 0, end = length;
+
+        while (begin < end && ! (amount.at (offset + begin) > inactive))
+            ++begin;
+
+        while (end > begin && ! (amount.at (offset + end - 1) > inactive))
+            --end;
+
+        return { begin, end };
+    }
+
+    /** The same for a smoothed amount: its values move monotonically within a block too. */
+    std::pair<int, int> activeStretch (const float* amounts, int length) noexcept
+    {
+        int begin = 0, end = length;
+
+        while (begin < end && ! (amounts[begin] > inactive))
+            ++begin;
+
+        while (end > begin && ! (amounts[end - 1] > inactive))
+            --end;
+
+        return { begin, end };
+    }
+
+    /** Fills values with the smoother's next values: a plain copy while it holds still. */
+    void readSmoother (juce::SmoothedValue<float>& smoother, float* values, int length) noexcept
+    {
+        if (! smoother.isSmoothing())
+        {
+            std::fill (values, values + length, smoother.getTargetValue());
+            return;
+        }
+
+        for (int i = 0; i < length; ++i)
+            values[i] = smoother.getNextValue();
+    }
 }
 
 void CompressorEngine::prepare (double newSampleRate, int maximumBlockSize, int numOutputChannels)
@@ -146,115 +189,45 @@ MeterReading CompressorEngine::processChain (const juce::dsp::AudioBlock<float>&
     }
 
     // Switch-like controls move linearly across the block; the others are smoothed per sample.
-    const auto inputTransformerRamp = BlockRamp::take (smoothers.inputTransformer, n);
-    const auto outputTransformerRamp = BlockRamp::take (smoothers.outputTransformer, n);
-    const auto vintageRamp = BlockRamp::take (smoothers.vintage, n);
-    const auto sidechainHpfRamp = BlockRamp::take (smoothers.sidechainHpf, n);
-    const auto sidechainLpfRamp = BlockRamp::take (smoothers.sidechainLpf, n);
-    const auto linkRamp = BlockRamp::take (smoothers.stereoLink, n);
-    const auto limiterRamp = BlockRamp::take (smoothers.limiter, n);
-    const auto limiterReleaseRamp = BlockRamp::take (smoothers.limiterRelease, n);
+    BlockControls b;
+    b.inputTransformer = BlockRamp::take (smoothers.inputTransformer, n);
+    b.outputTransformer = BlockRamp::take (smoothers.outputTransformer, n);
+    b.vintage = BlockRamp::take (smoothers.vintage, n);
+    b.sidechainHpf = BlockRamp::take (smoothers.sidechainHpf, n);
+    b.sidechainLpf = BlockRamp::take (smoothers.sidechainLpf, n);
+    b.link = BlockRamp::take (smoothers.stereoLink, n);
+    b.limiter = BlockRamp::take (smoothers.limiter, n);
+    b.limiterRelease = BlockRamp::take (smoothers.limiterRelease, n);
     const auto mixRamp = BlockRamp::take (smoothers.mix, n);
 
     // Block statics, recomputed per sample only while their control ramps.
     const auto pushAmount = smoothers.push.getCurrentValue();
     const auto glowAmount = smoothers.glow.getCurrentValue();
-    const auto pushRamping = smoothers.push.isSmoothing();
-    const auto glowRamping = smoothers.glow.isSmoothing();
-    const auto smashRamping = smoothers.smash.isSmoothing();
-    const auto vintageMoving = vintageRamp.isRamping();
+    b.pushRamping = smoothers.push.isSmoothing();
+    b.glowRamping = smoothers.glow.isSmoothing();
+    b.smashRamping = smoothers.smash.isSmoothing();
+    b.push = PushSaturator::statics (pushAmount, expCache.decibelsToGain (ExpCache::pushMakeup, PushSaturator::makeupDb (pushAmount)));
+    b.glow = GlowSaturator::statics (glowAmount, expCache.decibelsToGain (ExpCache::glowMakeup, GlowSaturator::makeupDb (glowAmount)));
+    b.vintageMakeup = VintageColour::makeup (b.vintage.first);
+    b.smashMakeup = SmashStage::makeup (smoothers.smash.getCurrentValue());
+    b.limiterActive = limiter.getActiveMode() != 0;
 
-    auto pushStatics = PushSaturator::statics (pushAmount, expCache.decibelsToGain (ExpCache::pushMakeup,
-                                                                                    PushSaturator::makeupDb (pushAmount)));
-    auto glowStatics = GlowSaturator::statics (glowAmount, expCache.decibelsToGain (ExpCache::glowMakeup,
-                                                                                    GlowSaturator::makeupDb (glowAmount)));
-    auto vintageMakeup = VintageColour::makeup (vintageRamp.first);
-    auto smashMakeup = SmashStage::makeup (smoothers.smash.getCurrentValue());
-
-    const auto limiterActive = limiter.getActiveMode() != 0;
-    Detector::SampleControls controls;
-    controls.sidechain.highPassRamping = sidechainHpfRamp.isRamping();
-    controls.sidechain.lowPassRamping = sidechainLpfRamp.isRamping();
-
-    for (int i = 0; i < n; ++i)
+    // Chunk by chunk, each stage over the whole chunk: the stages keep their own state, so this runs
+    // every sample through the chain in the same order as one sample at a time.
+    for (int offset = 0; offset < n; offset += chunkSize)
     {
-        if (! p.bypass)
-            drift.advance (linked);
-
-        const auto inGain = smoothers.inputGain.getNextValue();
-        const auto outGain = smoothers.outputGain.getNextValue();
-        const auto P = smoothers.push.getNextValue();
-        const auto G = smoothers.glow.getNextValue();
-        const auto S = smoothers.smash.getNextValue();
-        controls.releaseShape = smoothers.releaseShape.getNextValue();
-
-        const auto T1 = inputTransformerRamp.at (i);
-        const auto T2 = outputTransformerRamp.at (i);
-        const auto M = vintageRamp.at (i);
-        const auto L = limiterRamp.at (i);
-        const auto limiterRelease = limiterReleaseRamp.at (i);
-        controls.vintage = M;
-        controls.link = linkRamp.at (i);
-        controls.sidechain.highPass = sidechainHpfRamp.at (i);
-        controls.sidechain.lowPass = sidechainLpfRamp.at (i);
-
-        if (pushRamping)
-            pushStatics = PushSaturator::statics (P, DspMath::dbToGain (PushSaturator::makeupDb (P)));
-        if (glowRamping)
-            glowStatics = GlowSaturator::statics (G, DspMath::dbToGain (GlowSaturator::makeupDb (G)));
-        if (vintageMoving)
-            vintageMakeup = VintageColour::makeup (M);
-        if (smashRamping)
-            smashMakeup = SmashStage::makeup (S);
-
-        std::array<float, 2> u {};
+        const auto length = std::min (chunkSize, n - offset);
+        readSmoothers (length, c, p.bypass, linked);
 
         for (int k = 0; k < c; ++k)
-        {
-            auto x = inGain * dry[(size_t) k][i] * drift.getNextValue (k);
+            processPreGain (k, dry[(size_t) k] + offset, offset, length, b);
 
-            if (T1 > inactive)
-                x = inputTransformer.processSample (k, x, T1);
-
-            if (M > inactive)
-                x = VintageColour::firstStage (x, M);
-
-            u[(size_t) k] = DspMath::minus3Db * x;
-        }
-
-        const auto gains = detector.processSample (u[0], c == 2 ? u[1] : u[0], controls);
+        Detector::ChunkControls controls { releaseShapes.data(), b.vintage, b.link, b.sidechainHpf, b.sidechainLpf, offset };
+        detector.processChunk (preGain[0].data(), (c == 2 ? preGain[1] : preGain[0]).data(),
+                               gains[0].data(), gains[1].data(), length, controls);
 
         for (int k = 0; k < c; ++k)
-        {
-            const auto g = gains[(size_t) k];
-            auto y = u[(size_t) k] * g;
-
-            if (S > inactive)
-                y = SmashStage::processSample (y, g, S, smashMakeup);
-
-            if (M > inactive)
-                y = vintageColour.secondStage (k, y, M);
-
-            if (P > inactive)
-                y = push.processSample (k, y, P, pushStatics);
-
-            if (G > inactive)
-                y = glow.processSample (k, y, G, M, glowStatics);
-
-            if (T2 > inactive)
-                y = outputTransformer.processSample (k, y, T2);
-
-            y *= outGain;
-            y = dcBlocker.processSample (k, y);
-
-            if (limiterActive)
-                y = limiter.processSample (k, y, limiterRelease, L, limiterRamp.isRamping());
-
-            if (vintageMakeup != 1.0f)
-                y *= vintageMakeup;
-
-            out[(size_t) k][i] = y;
-        }
+            processPostGain (k, out[(size_t) k] + offset, offset, length, b);
     }
 
     MeterReading reading;
@@ -281,4 +254,126 @@ MeterReading CompressorEngine::processChain (const juce::dsp::AudioBlock<float>&
 
     reading.smallestGain = detector.getSmallestGains();
     return reading;
+}
+
+void CompressorEngine::readSmoothers (int length, int c, bool bypassed, bool linked) noexcept
+{
+    for (int i = 0; i < length; ++i)
+    {
+        if (! bypassed)
+            drift.advance (linked);
+
+        for (int k = 0; k < c; ++k)
+            driftGains[(size_t) k][(size_t) i] = drift.getNextValue (k);
+    }
+
+    // Each smoother on its own: they are independent, so the order across them does not matter.
+    readSmoother (smoothers.inputGain, inputGains.data(), length);
+    readSmoother (smoothers.outputGain, outputGains.data(), length);
+    readSmoother (smoothers.push, pushAmounts.data(), length);
+    readSmoother (smoothers.glow, glowAmounts.data(), length);
+    readSmoother (smoothers.smash, smashAmounts.data(), length);
+    readSmoother (smoothers.releaseShape, releaseShapes.data(), length);
+}
+
+void CompressorEngine::processPreGain (int k, const float* dry, int offset, int length, const BlockControls& b) noexcept
+{
+    auto& u = preGain[(size_t) k];
+    const auto& driftGain = driftGains[(size_t) k];
+
+    for (int i = 0; i < length; ++i)
+        u[(size_t) i] = inputGains[(size_t) i] * dry[i] * driftGain[(size_t) i];
+
+    const auto [transformerBegin, transformerEnd] = activeStretch (b.inputTransformer, offset, length);
+
+    if (transformerBegin < transformerEnd)
+        inputTransformer.process (k, u.data(), transformerBegin, transformerEnd,
+                                  [&] (int i) { return b.inputTransformer.at (offset + i); });
+
+    const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);
+
+    for (int i = vintageBegin; i < vintageEnd; ++i)
+        u[(size_t) i] = VintageColour::firstStage (u[(size_t) i], b.vintage.at (offset + i));
+
+    for (int i = 0; i < length; ++i)
+        u[(size_t) i] *= DspMath::minus3Db;
+}
+
+void CompressorEngine::processPostGain (int k, float* out, int offset, int length, const BlockControls& b) noexcept
+{
+    auto& y = samples[(size_t) k];
+    const auto& g = gains[(size_t) k];
+    const auto& u = preGain[(size_t) k];
+
+    for (int i = 0; i < length; ++i)
+        y[(size_t) i] = u[(size_t) i] * g[(size_t) i];
+
+    const auto [smashBegin, smashEnd] = activeStretch (smashAmounts.data(), length);
+
+    for (int i = smashBegin; i < smashEnd; ++i)
+    {
+        const auto S = smashAmounts[(size_t) i];
+        y[(size_t) i] = SmashStage::processSample (y[(size_t) i], g[(size_t) i], S,
+                                                   b.smashRamping ? SmashStage::makeup (S) : b.smashMakeup);
+    }
+
+    const auto vintageAt = [&] (int i) { return b.vintage.at (offset + i); };
+    const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);
+
+    if (vintageBegin < vintageEnd)
+        vintageColour.secondStage (k, y.data(), vintageBegin, vintageEnd, vintageAt);
+
+    const auto [pushBegin, pushEnd] = activeStretch (pushAmounts.data(), length);
+
+    if (pushBegin < pushEnd)
+    {
+        PushSaturator::Statics rampingStatics;
+        push.process (k, y.data(), pushBegin, pushEnd, pushAmounts.data(), [&] (int i) -> const PushSaturator::Statics&
+        {
+            if (! b.pushRamping)
+                return b.push;
+
+            const auto P = pushAmounts[(size_t) i];
+            return rampingStatics = PushSaturator::statics (P, DspMath::dbToGain (PushSaturator::makeupDb (P)));
+        });
+    }
+
+    const auto [glowBegin, glowEnd] = activeStretch (glowAmounts.data(), length);
+
+    if (glowBegin < glowEnd)
+    {
+        GlowSaturator::Statics rampingStatics;
+        glow.process (k, y.data(), glowBegin, glowEnd, glowAmounts.data(), vintageAt, [&] (int i) -> const GlowSaturator::Statics&
+        {
+            if (! b.glowRamping)
+                return b.glow;
+
+            const auto G = glowAmounts[(size_t) i];
+            return rampingStatics = GlowSaturator::statics (G, DspMath::dbToGain (GlowSaturator::makeupDb (G)));
+        });
+    }
+
+    const auto [transformerBegin, transformerEnd] = activeStretch (b.outputTransformer, offset, length);
+
+    if (transformerBegin < transformerEnd)
+        outputTransformer.process (k, y.data(), transformerBegin, transformerEnd,
+                                   [&] (int i) { return b.outputTransformer.at (offset + i); });
+
+    for (int i = 0; i < length; ++i)
+        y[(size_t) i] *= outputGains[(size_t) i];
+
+    dcBlocker.process (k, y.data(), length);
+
+    if (b.limiterActive)
+        for (int i = 0; i < length; ++i)
+            y[(size_t) i] = limiter.processSample (k, y[(size_t) i], b.limiterRelease.at (offset + i),
+                                                   b.limiter.at (offset + i), b.limiter.isRamping());
+
+    const auto vintageMoving = b.vintage.isRamping();
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto makeup = vintageMoving ? VintageColour::makeup (b.vintage.at (offset + i)) : b.vintageMakeup;
+        out[i] = makeup != 1.0f ? y[(size_t) i] * makeup : y[(size_t) i];
+    }
 }

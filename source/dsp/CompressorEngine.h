@@ -57,6 +57,26 @@ private:
     MeterReading processChain (const juce::dsp::AudioBlock<float>& block, const ParameterSnapshot& parameters,
                                bool linked) noexcept;
 
+    /** The ramps and statics of one sub-block, shared by its chunks. */
+    struct BlockControls
+    {
+        BlockRamp inputTransformer, outputTransformer, vintage, sidechainHpf, sidechainLpf, link, limiter, limiterRelease;
+        bool pushRamping, glowRamping, smashRamping, limiterActive;
+        PushSaturator::Statics push;
+        GlowSaturator::Statics glow;
+        float vintageMakeup, smashMakeup;
+    };
+
+    void readSmoothers (int numSamples, int numChannels, bool bypassed, bool linked) noexcept;
+    void processPreGain (int channel, const float* dry, int offset, int numSamples, const BlockControls&) noexcept;
+    void processPostGain (int channel, float* out, int offset, int numSamples, const BlockControls&) noexcept;
+
+    // The engine works through a sub-block in chunks, stage by stage; these hold one chunk's values.
+    static constexpr int chunkSize = Detector::maxChunk;
+    using ChunkArray = std::array<float, (size_t) chunkSize>;
+    ChunkArray inputGains {}, outputGains {}, pushAmounts {}, glowAmounts {}, smashAmounts {}, releaseShapes {};
+    std::array<ChunkArray, 2> driftGains {}, preGain {}, gains {}, samples {};
+
     ParameterSources parameterSources;
 
     juce::AudioBuffer<float> scratchBuffer; // the dry copy of the sub-block

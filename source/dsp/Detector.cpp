@@ -83,6 +83,8 @@ void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr
     k.thrGain = std::max (1.0e-12f, DspMath::dbToGain (k.thrDb));
     k.ratio = std::max (ParamIds::ratioValues[(size_t) p.ratioIndex()], 1.01f);
     k.kneeWidthDb = p.softKnee ? std::max (softKneeDb, 0.1f) : hardKneeDb;
+    // With a margin far above float rounding, so the curve itself would also give no reduction there.
+    k.belowKneeLevel = DspMath::dbToGain (k.thrDb - 0.5f * k.kneeWidthDb) * 0.9999f;
 
     k.tauA = std::max (std::max (p.attackMs * 0.001f, 1.0e-5f) / attackTimeDivisor, 1.0e-6f);
     k.tauR = std::max (std::max (p.releaseMs * 0.001f, 0.001f) / releaseTimeDivisor, 1.0e-6f);
@@ -108,64 +110,100 @@ void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr
     smallestGain = { 1.0f, 1.0f };
 }
 
-std::array<float, 2> Detector::processSample (float u0, float u1, const SampleControls& controls) noexcept
+void Detector::processChunk (const float* u0, const float* u1, float* g0, float* g1, int n,
+                             const ChunkControls& controls) noexcept
 {
-    const auto shape = DetectorShape::from (controls.releaseShape, controls.vintage);
-    const auto link = clamp (controls.link, 0.0f, 1.0f);
-    std::array<float, 2> levels;
+    auto anyLinked = false, anyDualMono = false;
 
-    if (link >= fullyLinked)
+    for (int i = 0; i < n; ++i)
     {
-        levels[0] = levels[1] = runLinkedDetector (u0, u1, controls, shape);
+        link[(size_t) i] = clamp (controls.link.at (controls.offset + i), 0.0f, 1.0f);
+        anyLinked = anyLinked || link[(size_t) i] > notLinked;
+        anyDualMono = anyDualMono || link[(size_t) i] < fullyLinked;
     }
-    else if (link <= notLinked)
+
+    // Only the topologies the link asks for run; both run only while it moves.
+    if (anyLinked)
+        runLinkedDetector (u0, u1, n, controls);
+
+    if (anyDualMono)
+        runDualMonoDetector (u0, u1, n, controls);
+
+    // Levels to static gains: no memory, so every sample of the chunk is independent.
+    for (int i = 0; i < n; ++i)
     {
-        levels = runDualMonoDetector (u0, u1, controls, shape);
-    }
-    else
-    {
-        const auto linked = runLinkedDetector (u0, u1, controls, shape);
-        levels = runDualMonoDetector (u0, u1, controls, shape);
+        const auto j = (size_t) i;
+        const auto l = link[j];
+        std::array<float, 2> levels;
+
+        if (l >= fullyLinked)
+            levels = { linkedEnvelope[j], linkedEnvelope[j] };
+        else if (l <= notLinked)
+            levels = { channelEnvelope[0][j], numChannels >= 2 ? channelEnvelope[1][j] : channelEnvelope[0][j] };
+        else
+            for (size_t k = 0; k < 2; ++k)
+            {
+                const auto dual = channelEnvelope[numChannels >= 2 ? k : 0][j];
+                levels[k] = dual + (linkedEnvelope[j] - dual) * l;
+            }
 
         for (auto& level : levels)
-            level += (linked - level) * link;
-    }
+            level = clamp (DspMath::finiteOr (level, constants.thrGain), 0.0f, maxLevel);
 
-    for (auto& level : levels)
-        level = clamp (DspMath::finiteOr (level, constants.thrGain), 0.0f, maxLevel);
+        const auto shape = shapeAt (controls, i);
 
-    std::array<float, 2> gains;
-
-    if (numChannels >= 2 && link >= fullyLinked)
-    {
-        const auto u = std::abs (u0) >= std::abs (u1) ? u0 : u1;
-        const auto target = computeStaticGain (levelToDb (levels[0]), u, shape);
-        const auto previous = clampFinite ((previousGain[0] + previousGain[1]) * 0.5f, gainFloor, 1.0f, gainFloor);
-        const auto g = smoothGain (target, previous, previous);
-        previousGain = { g, g };
-        gains = { g, g };
-    }
-    else
-    {
-        const std::array<float, 2> u { u0, u1 };
-
-        for (int k = 0; k < std::min (numChannels, 2); ++k)
+        if (numChannels >= 2 && l >= fullyLinked)
         {
-            const auto previous = previousGain[(size_t) k];
-            const auto target = computeStaticGain (levelToDb (levels[(size_t) k]), u[(size_t) k], shape);
-            const auto g = smoothGain (target, previous, clampFinite (previous, gainFloor, 1.0f, gainFloor));
-            previousGain[(size_t) k] = g;
-            gains[(size_t) k] = g;
+            const auto u = std::abs (u0[i]) >= std::abs (u1[i]) ? u0[i] : u1[i];
+            staticGain[0][j] = staticGainOf (levels[0], u, shape);
+        }
+        else
+        {
+            staticGain[0][j] = staticGainOf (levels[0], u0[i], shape);
+
+            if (numChannels >= 2)
+                staticGain[1][j] = staticGainOf (levels[1], u1[i], shape);
+        }
+    }
+
+    // The gain smoother.
+    for (int i = 0; i < n; ++i)
+    {
+        const auto j = (size_t) i;
+
+        if (numChannels >= 2 && link[j] >= fullyLinked)
+        {
+            const auto previous = clampFinite ((previousGain[0] + previousGain[1]) * 0.5f, gainFloor, 1.0f, gainFloor);
+            const auto g = smoothGain (staticGain[0][j], previous, previous);
+            previousGain = { g, g };
+            g0[i] = g1[i] = g;
+        }
+        else
+        {
+            for (size_t k = 0; k < (size_t) std::min (numChannels, 2); ++k)
+            {
+                const auto previous = previousGain[k];
+                previousGain[k] = smoothGain (staticGain[k][j], previous, clampFinite (previous, gainFloor, 1.0f, gainFloor));
+            }
+
+            g0[i] = previousGain[0];
+            g1[i] = numChannels >= 2 ? previousGain[1] : g0[i];
         }
 
-        if (numChannels < 2)
-            gains[1] = gains[0];
+        smallestGain[0] = std::min (smallestGain[0], std::max (1.0e-12f, std::min (g0[i], 1.0f)));
+        smallestGain[1] = std::min (smallestGain[1], std::max (1.0e-12f, std::min (g1[i], 1.0f)));
     }
+}
 
-    for (size_t k = 0; k < 2; ++k)
-        smallestGain[k] = std::min (smallestGain[k], std::max (1.0e-12f, std::min (gains[k], 1.0f)));
+SidechainFilters::Amounts Detector::sidechainAmounts (const ChunkControls& controls, int i) const noexcept
+{
+    return { controls.highPass.at (controls.offset + i), controls.lowPass.at (controls.offset + i),
+             controls.highPass.isRamping(), controls.lowPass.isRamping() };
+}
 
-    return gains;
+DetectorShape Detector::shapeAt (const ChunkControls& controls, int i) const noexcept
+{
+    return DetectorShape::from (controls.releaseShape[i], controls.vintage.at (controls.offset + i));
 }
 
 float Detector::smoothGain (float target, float previous, float fallback) const noexcept
@@ -173,6 +211,12 @@ float Detector::smoothGain (float target, float previous, float fallback) const 
     const auto gNew = std::isfinite (target) ? clamp (target, gainFloor, 1.0f) : fallback;
     const auto coef = previous > gNew ? constants.gainAttack : constants.gainRelease;
     return clampFinite ((1.0f - coef) * gNew + coef * previous, gainFloor, 1.0f, gNew);
+}
+
+float Detector::staticGainOf (float level, float u, const DetectorShape& shape) const noexcept
+{
+    // Most of the time a level sits under the knee: no reduction, without the logarithm.
+    return level < constants.belowKneeLevel ? 1.0f : computeStaticGain (levelToDb (level), u, shape);
 }
 
 float Detector::levelToDb (float level) const noexcept
@@ -209,36 +253,71 @@ float Detector::computeStaticGain (float levelDb, float u, const DetectorShape& 
     return reduction > 0.0f ? std::pow (10.0f, -reduction * 0.05f) : 1.0f;
 }
 
-float Detector::runLinkedDetector (float u0, float u1, const SampleControls& controls, const DetectorShape& shape) noexcept
+void Detector::runLinkedDetector (const float* u0, const float* u1, int n, const ChunkControls& controls) noexcept
 {
-    const auto f0 = sidechain.process (sidechain.linked[0], u0, controls.sidechain);
-    const auto f1 = sidechain.process (sidechain.linked[1], u1, controls.sidechain);
-    const auto a = std::max (std::abs (f0), std::abs (f1));
-    const auto s = std::abs (f0) >= std::abs (f1) ? f0 : f1;
-
     auto& detector = detectors[0];
-    const auto level = detector.detectLevel (a, s, constants);
-    return detector.follow (level, s, constants, shape,
-                            constants.vintage ? EnvelopeFollower::linkedVintage : EnvelopeFollower::linkedClassic);
-}
 
-std::array<float, 2> Detector::runDualMonoDetector (float u0, float u1, const SampleControls& controls,
-                                                    const DetectorShape& shape) noexcept
-{
-    const std::array<float, 2> u { u0, u1 };
-    const auto& behaviour = constants.vintage ? EnvelopeFollower::dualMonoVintage : EnvelopeFollower::dualMonoClassic;
-    std::array<float, 2> envelopes;
-
-    for (int k = 0; k < std::min (numChannels, 2); ++k)
+    // Sidechain and level first: they do not depend on the envelope (the envelope step reads the
+    // running RMS as it was at its own sample, so that is kept per sample).
+    for (int i = 0; i < n; ++i)
     {
-        const auto f = sidechain.process (sidechain.dualMono[(size_t) k], u[(size_t) k], controls.sidechain);
-        auto& detector = detectors[(size_t) k + 1];
-        envelopes[(size_t) k] = detector.follow (detector.detectLevel (std::abs (f), f, constants), f,
-                                                 constants, shape, behaviour);
+        if (link[(size_t) i] <= notLinked)
+            continue;
+
+        const auto amounts = sidechainAmounts (controls, i);
+        const auto f0 = sidechain.process (sidechain.linked[0], u0[i], amounts);
+        const auto f1 = sidechain.process (sidechain.linked[1], u1[i], amounts);
+        const auto s = std::abs (f0) >= std::abs (f1) ? f0 : f1;
+        linkedSign[(size_t) i] = s;
+        linkedLevel[(size_t) i] = detector.detectLevel (std::max (std::abs (f0), std::abs (f1)), s, constants);
+        linkedRms[(size_t) i] = detector.rmsState;
     }
 
-    if (numChannels < 2)
-        envelopes[1] = envelopes[0];
+    const auto& behaviour = constants.vintage ? EnvelopeFollower::linkedVintage : EnvelopeFollower::linkedClassic;
 
-    return envelopes;
+    for (int i = 0; i < n; ++i)
+        if (link[(size_t) i] > notLinked)
+            linkedEnvelope[(size_t) i] = detector.follow (linkedLevel[(size_t) i], linkedSign[(size_t) i],
+                                                          linkedRms[(size_t) i], constants, shapeAt (controls, i), behaviour);
+}
+
+void Detector::runDualMonoDetector (const float* u0, const float* u1, int n, const ChunkControls& controls) noexcept
+{
+    const std::array<const float*, 2> u { u0, u1 };
+    const auto channels = (size_t) std::min (numChannels, 2);
+
+    // The channels' detectors are independent: running them side by side lets their work overlap.
+    for (int i = 0; i < n; ++i)
+    {
+        const auto j = (size_t) i;
+
+        if (link[j] >= fullyLinked)
+            continue;
+
+        const auto amounts = sidechainAmounts (controls, i);
+
+        for (size_t k = 0; k < channels; ++k)
+        {
+            const auto f = sidechain.process (sidechain.dualMono[k], u[k][i], amounts);
+            channelSign[k][j] = f;
+            channelLevel[k][j] = detectors[k + 1].detectLevel (std::abs (f), f, constants);
+            channelRms[k][j] = detectors[k + 1].rmsState;
+        }
+    }
+
+    const auto& behaviour = constants.vintage ? EnvelopeFollower::dualMonoVintage : EnvelopeFollower::dualMonoClassic;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto j = (size_t) i;
+
+        if (link[j] >= fullyLinked)
+            continue;
+
+        const auto shape = shapeAt (controls, i);
+
+        for (size_t k = 0; k < channels; ++k)
+            channelEnvelope[k][j] = detectors[k + 1].follow (channelLevel[k][j], channelSign[k][j], channelRms[k][j],
+                                                             constants, shape, behaviour);
+    }
 }

@@ -22,11 +22,17 @@ public:
     /** The gain never falls below -55 dB. */
     static constexpr float gainFloor = 0.0017782794f;
 
-    /** This sample's values of the controls the detector follows. */
-    struct SampleControls
+    /** The longest stretch processChunk takes at once. */
+    static constexpr int maxChunk = DspMath::maxChunkSamples;
+
+    /** The controls the detector follows over one chunk of a sub-block: the release shape per sample
+        of the chunk, the block-interpolated amounts by sample index within the sub-block.
+    */
+    struct ChunkControls
     {
-        float releaseShape = 0.0f, vintage = 0.0f, link = 1.0f;
-        SidechainFilters::Amounts sidechain;
+        const float* releaseShape = nullptr;
+        BlockRamp vintage, link, highPass, lowPass;
+        int offset = 0; // the chunk's first sample within the sub-block
     };
 
     /** Designs the sidechain filters and sets every memory to its prepared value. */
@@ -46,8 +52,12 @@ public:
     /** Computes this block's constants and starts the gain-reduction record. */
     void beginBlock (const ParameterSnapshot& parameters, ExpCache& cache, float sampleRate, int numChannels) noexcept;
 
-    /** One sample: pre-gain samples in, gains out (channel 1 copies channel 0 in mono). */
-    std::array<float, 2> processSample (float u0, float u1, const SampleControls& controls) noexcept;
+    /** Up to maxChunk samples: pre-gain samples in, gains out (channel 1 copies channel 0 in mono).
+        Each stage runs over the whole chunk before the next one, in the samples' order, so the work
+        of neighbouring samples overlaps where the stages allow.
+    */
+    void processChunk (const float* u0, const float* u1, float* g0, float* g1, int numSamples,
+                       const ChunkControls& controls) noexcept;
 
     /** The smallest gain applied to each channel since beginBlock. */
     const std::array<float, 2>& getSmallestGains() const noexcept { return smallestGain; }
@@ -61,9 +71,13 @@ public:
     const std::array<float, 2>& getPreviousGains() const noexcept { return previousGain; }
 
 private:
-    float runLinkedDetector (float u0, float u1, const SampleControls& controls, const DetectorShape& shape) noexcept;
-    std::array<float, 2> runDualMonoDetector (float u0, float u1, const SampleControls& controls,
-                                              const DetectorShape& shape) noexcept;
+    using ChunkArray = std::array<float, (size_t) maxChunk>;
+
+    void runLinkedDetector (const float* u0, const float* u1, int numSamples, const ChunkControls& controls) noexcept;
+    void runDualMonoDetector (const float* u0, const float* u1, int numSamples, const ChunkControls& controls) noexcept;
+    SidechainFilters::Amounts sidechainAmounts (const ChunkControls& controls, int sample) const noexcept;
+    DetectorShape shapeAt (const ChunkControls& controls, int sample) const noexcept;
+    float staticGainOf (float level, float u, const DetectorShape& shape) const noexcept;
     float levelToDb (float level) const noexcept;
     float smoothGain (float target, float previous, float fallback) const noexcept;
 
@@ -75,4 +89,8 @@ private:
     DetectorConstants constants;
     int numChannels = 2;
     std::array<float, 2> smallestGain { 1.0f, 1.0f };
+
+    // Per-sample values of the chunk in progress.
+    ChunkArray link {}, linkedLevel {}, linkedSign {}, linkedRms {}, linkedEnvelope {};
+    std::array<ChunkArray, 2> channelLevel {}, channelSign {}, channelRms {}, channelEnvelope {}, staticGain {};
 };

@@ -10,6 +10,8 @@ struct DetectorConstants
     float sampleRate = 44100.0f, secondsPerSample = 1.0f / 44100.0f;
     float thrDb = -10.0f, thrGain = 0.31622776f;
     float ratio = 4.0f, kneeWidthDb = 6.0f;
+    /** Levels below this linear value lie clearly under the knee: their static gain is exactly 1. */
+    float belowKneeLevel = 0.0f;
     float tauA = 0.0064f, tauR = 0.015f, rf = 0.0f;
     bool vintage = false;
     int attackHoldSamples = 22;

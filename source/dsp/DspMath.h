@@ -11,6 +11,9 @@ namespace DspMath
     /** Levels at or below this many dB are silence: their gain factor is exactly 0. */
     inline constexpr float silenceDb = -100.0f;
 
+    /** The longest stretch of samples the engine hands a stage at once. */
+    inline constexpr int maxChunkSamples = 128;
+
     /** The fixed -3 dB pad in front of the detector and the make-up stages. */
     inline constexpr float minus3Db = 0.70794576f;
 

@@ -84,7 +84,7 @@ float EnvelopeFollower::detectLevel (float a, float s, const DetectorConstants& 
     return clampFinite (level, 0.0f, maxLevel, rectified);
 }
 
-float EnvelopeFollower::follow (float level, float s, const DetectorConstants& k,
+float EnvelopeFollower::follow (float level, float s, float rms, const DetectorConstants& k,
                                 const DetectorShape& shape, const ReleaseBehaviour& behaviour) noexcept
 {
     const auto holding = attackHold >= 1 && envelope >= level;
@@ -102,7 +102,7 @@ float EnvelopeFollower::follow (float level, float s, const DetectorConstants& k
         }
         else
         {
-            envelope = attackStep (level, s, overThreshold, k, shape);
+            envelope = attackStep (level, s, rms, overThreshold, k, shape);
         }
 
         releaseBump = 0.0f;
@@ -160,10 +160,10 @@ float EnvelopeFollower::follow (float level, float s, const DetectorConstants& k
     return envelope;
 }
 
-float EnvelopeFollower::attackStep (float level, float s, float o, const DetectorConstants& k,
+float EnvelopeFollower::attackStep (float level, float s, float rms, float o, const DetectorConstants& k,
                                     const DetectorShape& shape) noexcept
 {
-    const auto tgt = attackLevelShare * level + attackRmsShare * rmsState;
+    const auto tgt = attackLevelShare * level + attackRmsShare * rms;
     const auto rise = tgt - envelope;
     const auto prog = rise / std::max (tgt, 1.0e-6f);
 

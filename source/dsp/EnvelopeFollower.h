@@ -33,8 +33,10 @@ public:
 
     float detectLevel (float magnitude, float signedSample, const DetectorConstants& k) noexcept;
 
-    /** One envelope step towards level; returns the new envelope. */
-    float follow (float level, float signedSample, const DetectorConstants& k,
+    /** One envelope step towards level; returns the new envelope. rms is the running RMS as
+        detectLevel left it for the same sample (the attack aims between level and RMS).
+    */
+    float follow (float level, float signedSample, float rms, const DetectorConstants& k,
                   const DetectorShape& shape, const ReleaseBehaviour& behaviour) noexcept;
 
     float envelope = 0.0f;
@@ -49,7 +51,7 @@ public:
     bool inAttack = false;
 
 private:
-    float attackStep (float level, float signedSample, float overThreshold,
+    float attackStep (float level, float signedSample, float rms, float overThreshold,
                       const DetectorConstants& k, const DetectorShape& shape) noexcept;
     float releaseTarget (float level, const DetectorConstants& k) const noexcept;
     float releaseStep (float signedSample, float target, float candidate, bool start, float f,

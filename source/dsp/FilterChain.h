@@ -31,6 +31,22 @@ public:
                 filter.reset();
     }
 
+    /** A stretch of one channel through every stage in place, stage after stage: the same result as
+        processSample on each sample, but the framework's block loop keeps the coefficients in
+        registers (it also rounds state values below 1e-8 to zero at the end of the stretch).
+    */
+    void process (int channel, float* data, int numSamples) noexcept
+    {
+        if (numSamples <= 0)
+            return;
+
+        juce::dsp::AudioBlock<float> block (&data, 1, (size_t) numSamples);
+        const juce::dsp::ProcessContextReplacing<float> context (block);
+
+        for (auto& filter : filters[(std::size_t) channel])
+            filter.process (context);
+    }
+
     /** The sample through every stage of one channel, in stage order. */
     float processSample (int channel, float x) noexcept
     {

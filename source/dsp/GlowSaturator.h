@@ -3,6 +3,9 @@
 #include "DspMath.h"
 #include "FilterChain.h"
 
+#include <algorithm>
+#include <array>
+
 /** GLOW: odd-harmonic saturation. Two Chebyshev shapers around a biased soft-clip blend, a colour EQ
     and a low boost, cross-faded in by the amount.
 */
@@ -35,10 +38,35 @@ public:
         lowBoost.reset();
     }
 
-    /** amount is this sample's smoothed amount, vintage the Vintage amount; call only while amount is
-        above 1e-6.
+    /** Samples begin to end of a chunk in place, with amount[i] the GLOW amount of sample i; vintageAt (i)
+        gives the Vintage amount and staticsAt (i) the statics of sample i. Call only for a stretch
+        where the amount is above 1e-6.
     */
-    float processSample (int channel, float y0, float amount, float vintage, const Statics& s) noexcept
+    template <typename VintageAt, typename StaticsAt>
+    void process (int channel, float* y, int begin, int end, const float* amount,
+                  VintageAt&& vintageAt, StaticsAt&& staticsAt) noexcept
+    {
+        for (int i = begin; i < end; ++i)
+            coloured[(size_t) i] = harmonics (y[i], vintageAt (i), staticsAt (i));
+
+        colour.process (channel, coloured.data() + begin, end - begin);
+
+        for (int i = begin; i < end; ++i)
+        {
+            const auto& s = staticsAt (i);
+            y[i] += (coloured[(size_t) i] * s.makeup - y[i]) * s.amount; // v
+            boosted[(size_t) i] = y[i];
+        }
+
+        lowBoost.process (channel, boosted.data() + begin, end - begin);
+
+        for (int i = begin; i < end; ++i)
+            y[i] += (boosted[(size_t) i] - y[i]) * amount[i];
+    }
+
+private:
+    /** The two Chebyshev shapers around the biased blend: y0 to y3. */
+    static float harmonics (float y0, float vintage, const Statics& s) noexcept
     {
         constexpr float chebScale = 1.25f * 3.35f;
         constexpr float maxChebAmount = 4.5f;
@@ -52,14 +80,9 @@ public:
                           : y1;
 
         const auto a2 = std::min (s.cheb2, maxChebAmount);
-        const auto y3 = s.cheb2 >= 0.0f && a2 > 1.0e-6f ? y2 + chebyshev (y2) * chebScale * a2 : y2;
-
-        const auto e = colour.processSample (channel, y3);
-        const auto v = y0 + (e * s.makeup - y0) * s.amount;
-        return v + (lowBoost.processSample (channel, v) - v) * amount;
+        return s.cheb2 >= 0.0f && a2 > 1.0e-6f ? y2 + chebyshev (y2) * chebScale * a2 : y2;
     }
 
-private:
     /** A fixed mix of Chebyshev polynomials T1..T6 (no T4) of v clamped to -1..1, softly limited. */
     static float chebyshev (float v) noexcept
     {
@@ -77,4 +100,5 @@ private:
 
     FilterChain<3> colour;
     FilterChain<1> lowBoost;
+    std::array<float, (size_t) DspMath::maxChunkSamples> coloured {}, boosted {};
 };

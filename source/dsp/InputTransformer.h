@@ -1,6 +1,10 @@
 #pragma once
 
+#include "DspMath.h"
 #include "FilterChain.h"
+
+#include <algorithm>
+#include <array>
 
 /** The input transformer's colour: a low-shelf lift at 60 Hz and a slight 10 kHz roll-off, then a
     touch of soft saturation, cross-faded with the dry sample by the stage's amount.
@@ -11,9 +15,29 @@ public:
     void prepare (double sampleRate);
     void reset() noexcept { filters.reset(); }
 
-    /** Call only while amount is above 1e-6: the filters keep their state while the stage is off. */
-    float processSample (int channel, float x, float amount) noexcept;
+    /** Samples begin to end of a chunk in place; amountAt (i) is the stage's amount for sample i.
+        Call only for a stretch where the amount is above 1e-6: the filters keep their state while the
+        stage is off.
+    */
+    template <typename Amount>
+    void process (int channel, float* x, int begin, int end, Amount&& amountAt) noexcept
+    {
+        std::copy (x + begin, x + end, filtered.begin() + begin);
+        filters.process (channel, filtered.data() + begin, end - begin);
+
+        for (int i = begin; i < end; ++i)
+            x[i] = mix (x[i], filtered[(size_t) i], amountAt (i));
+    }
 
 private:
+    static constexpr float saturationDrive = 1.7f, saturationShare = 0.07f;
+
+    static float mix (float x, float y, float amount) noexcept
+    {
+        const auto shaped = saturationShare * DspMath::softClipRational (saturationDrive * y) + (1.0f - saturationShare) * y;
+        return amount * shaped + (1.0f - amount) * x;
+    }
+
     FilterChain<2> filters;
+    std::array<float, (size_t) DspMath::maxChunkSamples> filtered {};
 };

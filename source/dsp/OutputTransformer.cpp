@@ -9,7 +9,6 @@ namespace
     constexpr float lowMidHz = 150.0f, lowMidQ = 0.707f;
     constexpr float midHz = 750.0f, midQ = 0.5f;
     constexpr float highShelfHz = 1500.0f, highShelfQ = 0.5f;
-    constexpr float saturationDrive = 1.4f, saturationShare = 0.3f;
 }
 
 void OutputTransformer::prepare (double sampleRate)
@@ -18,11 +17,4 @@ void OutputTransformer::prepare (double sampleRate)
     filters.setStage (0, Coefficients::makePeakFilter (sampleRate, lowMidHz, lowMidQ, std::pow (10.0f, 0.1f)));          // +2 dB
     filters.setStage (1, Coefficients::makePeakFilter (sampleRate, midHz, midQ, std::pow (10.0f, 0.05f)));               // +1 dB
     filters.setStage (2, Coefficients::makeHighShelf (sampleRate, highShelfHz, highShelfQ, std::pow (10.0f, 0.075f)));   // +1.5 dB
-}
-
-float OutputTransformer::processSample (int channel, float y, float amount) noexcept
-{
-    const auto o = filters.processSample (channel, y);
-    const auto shaped = o + (DspMath::softClipRational (saturationDrive * o) - o) * saturationShare;
-    return amount * shaped + (1.0f - amount) * y;
 }

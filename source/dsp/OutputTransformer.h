@@ -1,6 +1,10 @@
 #pragma once
 
+#include "DspMath.h"
 #include "FilterChain.h"
+
+#include <algorithm>
+#include <array>
 
 /** The output transformer's colour: low-mid and mid bumps and a gentle high shelf, then a soft
     saturation, cross-faded with the unprocessed sample by the stage's amount.
@@ -11,9 +15,29 @@ public:
     void prepare (double sampleRate);
     void reset() noexcept { filters.reset(); }
 
-    /** Call only while amount is above 1e-6: the filters keep their state while the stage is off. */
-    float processSample (int channel, float y, float amount) noexcept;
+    /** Samples begin to end of a chunk in place; amountAt (i) is the stage's amount for sample i.
+        Call only for a stretch where the amount is above 1e-6: the filters keep their state while the
+        stage is off.
+    */
+    template <typename Amount>
+    void process (int channel, float* y, int begin, int end, Amount&& amountAt) noexcept
+    {
+        std::copy (y + begin, y + end, filtered.begin() + begin);
+        filters.process (channel, filtered.data() + begin, end - begin);
+
+        for (int i = begin; i < end; ++i)
+            y[i] = mix (y[i], filtered[(size_t) i], amountAt (i));
+    }
 
 private:
+    static constexpr float saturationDrive = 1.4f, saturationShare = 0.3f;
+
+    static float mix (float y, float o, float amount) noexcept
+    {
+        const auto shaped = o + (DspMath::softClipRational (saturationDrive * o) - o) * saturationShare;
+        return amount * shaped + (1.0f - amount) * y;
+    }
+
     FilterChain<3> filters;
+    std::array<float, (size_t) DspMath::maxChunkSamples> filtered {};
 };

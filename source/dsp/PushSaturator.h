@@ -3,6 +3,9 @@
 #include "DspMath.h"
 #include "FilterChain.h"
 
+#include <algorithm>
+#include <array>
+
 /** PUSH: even-harmonic saturation. A presence tilt feeds a slightly biased soft clipper; the bias makes
     the curve asymmetric, its output offset is removed and the slope at zero restored.
 */
@@ -32,15 +35,26 @@ public:
     void prepare (double sampleRate);
     void reset() noexcept { tilt.reset(); }
 
-    /** Call only while amount is above 1e-6. */
-    float processSample (int channel, float y, float amount, const Statics& s) noexcept
+    /** Samples begin to end of a chunk in place, with amount[i] the PUSH amount of sample i; staticsAt (i)
+        gives the statics for sample i. Call only for a stretch where the amount is above 1e-6.
+    */
+    template <typename StaticsAt>
+    void process (int channel, float* y, int begin, int end, const float* amount, StaticsAt&& staticsAt) noexcept
     {
-        const auto t = tilt.processSample (channel, y);
-        const auto a = DspMath::softClipRational (t * s.drive);
-        const auto b = (DspMath::softClipRational ((t + s.bias) * s.drive) - s.biasOut) * s.norm;
-        return y + ((a + (b - a) * 0.15f * amount) * s.makeup - y) * amount;
+        std::copy (y + begin, y + end, tilted.begin() + begin);
+        tilt.process (channel, tilted.data() + begin, end - begin);
+
+        for (int i = begin; i < end; ++i)
+        {
+            const auto& s = staticsAt (i);
+            const auto t = tilted[(size_t) i];
+            const auto a = DspMath::softClipRational (t * s.drive);
+            const auto b = (DspMath::softClipRational ((t + s.bias) * s.drive) - s.biasOut) * s.norm;
+            y[i] += ((a + (b - a) * 0.15f * amount[i]) * s.makeup - y[i]) * amount[i];
+        }
     }
 
 private:
     FilterChain<1> tilt;
+    std::array<float, (size_t) DspMath::maxChunkSamples> tilted {};
 };

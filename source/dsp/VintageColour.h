@@ -3,6 +3,9 @@
 #include "DspMath.h"
 #include "FilterChain.h"
 
+#include <algorithm>
+#include <array>
+
 /** The Vintage mode's colour: a soft drive before the detector, low-passed even and odd harmonics
     after the gain, and 3 dB less level at the end, each scaled by the Vintage amount.
 */
@@ -18,11 +21,22 @@ public:
         return x + (DspMath::softClipRational (1.25f * x) - x) * 0.35f * amount;
     }
 
-    /** After the gain; call only while amount is above 1e-6. */
-    float secondStage (int channel, float y, float amount) noexcept
+    /** After the gain, samples begin to end of a chunk in place; amountAt (i) is the Vintage amount of
+        sample i. Call only for a stretch where the amount is above 1e-6.
+    */
+    template <typename Amount>
+    void secondStage (int channel, float* y, int begin, int end, Amount&& amountAt) noexcept
     {
-        const auto s = DspMath::softClipRational (1.1f * y);
-        return y + amount * lowPass.processSample (channel, 0.5f * s * s + 0.7f * s);
+        for (int i = begin; i < end; ++i)
+        {
+            const auto s = DspMath::softClipRational (1.1f * y[i]);
+            harmonics[(size_t) i] = 0.5f * s * s + 0.7f * s;
+        }
+
+        lowPass.process (channel, harmonics.data() + begin, end - begin);
+
+        for (int i = begin; i < end; ++i)
+            y[i] += amountAt (i) * harmonics[(size_t) i];
     }
 
     /** Full Vintage is 3 dB quieter; 1 (no change) while Vintage is off. */
@@ -33,4 +47,5 @@ public:
 
 private:
     FilterChain<1> lowPass;
+    std::array<float, (size_t) DspMath::maxChunkSamples> harmonics {};
 };

@@ -115,23 +115,32 @@ namespace
         auto& detector = fixture.detector;
         detector.setLinked (false);
 
-        // Different levels per channel while unlinked.
-        Detector::SampleControls unlinked;
-        unlinked.link = 0.0f;
-        for (int i = 0; i < 4800; ++i)
-            detector.processSample (0.6f * std::sin (0.13f * (float) i), 0.15f * std::sin (0.13f * (float) i), unlinked);
-        for (int i = 0; i < 100; ++i) // into the release
-            detector.processSample (0.0f, 0.0f, unlinked);
+        // Different levels per channel while unlinked, then silence into the release.
+        std::array<float, Detector::maxChunk> left {}, right {}, gains0 {}, gains1 {}, releaseShape {};
+        Detector::ChunkControls unlinked;
+        unlinked.releaseShape = releaseShape.data();
 
-        const auto left = detector.getFollower (1), right = detector.getFollower (2);
-        ASSERT_GT (left.envelope, right.envelope);
-        ASSERT_TRUE (left.inRelease && right.inRelease);
+        for (int start = 0; start < 4800 + Detector::maxChunk; start += Detector::maxChunk)
+        {
+            for (int i = 0; i < Detector::maxChunk; ++i)
+            {
+                const auto tone = start < 4800 ? std::sin (0.13f * (float) (start + i)) : 0.0f;
+                left[(size_t) i] = 0.6f * tone;
+                right[(size_t) i] = 0.15f * tone;
+            }
+
+            detector.processChunk (left.data(), right.data(), gains0.data(), gains1.data(), Detector::maxChunk, unlinked);
+        }
+
+        const auto leftFollower = detector.getFollower (1), rightFollower = detector.getFollower (2);
+        ASSERT_GT (leftFollower.envelope, rightFollower.envelope);
+        ASSERT_TRUE (leftFollower.inRelease && rightFollower.inRelease);
 
         detector.setLinked (true);
         const auto& linked = detector.getFollower (0);
-        EXPECT_EQ (linked.envelope, left.envelope);
-        EXPECT_EQ (linked.slowMemory, std::max (left.slowMemory, right.slowMemory));
-        EXPECT_EQ (linked.peakMemory, std::max (left.peakMemory, right.peakMemory));
+        EXPECT_EQ (linked.envelope, leftFollower.envelope);
+        EXPECT_EQ (linked.slowMemory, std::max (leftFollower.slowMemory, rightFollower.slowMemory));
+        EXPECT_EQ (linked.peakMemory, std::max (leftFollower.peakMemory, rightFollower.peakMemory));
 
         for (int index : { 0, 1, 2 })
         {
@@ -142,7 +151,7 @@ namespace
             EXPECT_EQ (follower.releaseStartLevel, 0.0f);
         }
 
-        EXPECT_EQ (detector.getFollower (2).rmsState, right.rmsState) << "running levels stay with their detector";
+        EXPECT_EQ (detector.getFollower (2).rmsState, rightFollower.rmsState) << "running levels stay with their detector";
 
         detector.setLinked (false);
         for (int channel : { 1, 2 })
