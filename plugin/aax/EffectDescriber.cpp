@@ -12,15 +12,27 @@ namespace
                                          | ostAaxFeatureBypassPort | ostAaxFeatureCanBypass | ostAaxFeatureMultiMono
                                          | ostAaxFeatureObservesTransport;
 
-    void describeComponent (OstAaxComponentDescription& component, const juce::AudioProcessor& processor,
+    // Sessions store these ids, so they follow the product's scheme: "jcaa" (native) and "jyaa"
+    // (AudioSuite), the third and fourth characters advanced by the input and output layout indices
+    // (mono 0, stereo 1). JUCE 7's own helper counts from a disabled layout and would give "jcbb".
+    OstAaxTypeId pluginIdFor (char kind, int inputLayoutIndex, int outputLayoutIndex)
+    {
+        return (OstAaxTypeId) (('j' << 24) | (kind << 16) | (('a' + inputLayoutIndex) << 8) | ('a' + outputLayoutIndex));
+    }
+
+    int layoutIndexOf (const juce::AudioChannelSet& channels)
+    {
+        return channels == juce::AudioChannelSet::mono() ? 0 : 1;
+    }
+
+    void describeComponent (OstAaxComponentDescription& component,
                             const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
     {
         component.numInputChannels = in.size();
         component.numOutputChannels = out.size();
         component.features = componentFeatures;
-        // The framework's scheme, so that sessions find the same plug-in ids as with its own wrapper.
-        component.nativePluginId = (OstAaxTypeId) processor.getAAXPluginIDForMainBusConfig (in, out, false);
-        component.audioSuitePluginId = (OstAaxTypeId) processor.getAAXPluginIDForMainBusConfig (in, out, true);
+        component.nativePluginId = pluginIdFor ('c', layoutIndexOf (in), layoutIndexOf (out));
+        component.audioSuitePluginId = pluginIdFor ('y', layoutIndexOf (in), layoutIndexOf (out));
         component.processNative = processNative;
     }
 }
@@ -49,7 +61,7 @@ bool EffectDescriber::describe (OstAaxEffectDescription& description)
         layout.outputBuses.add (channels);
 
         if (processor->checkBusesLayoutSupported (layout))
-            describeComponent (description.components[description.numComponents++], *processor, channels, channels);
+            describeComponent (description.components[description.numComponents++], channels, channels);
     }
 
     return description.numComponents > 0;

@@ -67,8 +67,7 @@ namespace
             const char* audioSuiteId;
         };
 
-        // The framework numbers layouts from "disabled" (0), so mono is 1 and stereo 2.
-        const ComponentCase cases[] { { 1, "jcbb", "jybb" }, { 2, "jccc", "jycc" } };
+        const ComponentCase cases[] { { 1, "jcaa", "jyaa" }, { 2, "jcbb", "jybb" } };
 
         ASSERT_EQ (effect.numComponents, 2);
 
