@@ -2,6 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -24,13 +25,6 @@ public:
         }
     }
 
-    void reset() noexcept
-    {
-        for (auto& channel : filters)
-            for (auto& filter : channel)
-                filter.reset();
-    }
-
     /** A stretch of one channel through every stage in place, stage after stage: the same result as
         processSample on each sample, but the framework's block loop keeps the coefficients in
         registers (it also rounds state values below 1e-8 to zero at the end of the stretch).
@@ -45,6 +39,27 @@ public:
 
         for (auto& filter : filters[(std::size_t) channel])
             filter.process (context);
+    }
+
+    /** Samples begin to end of source through every stage into the same places of filtered; source
+        itself stays as it was (the stages that blend filtered and unfiltered signal need both).
+    */
+    void processCopy (int channel, const float* source, float* filtered, int begin, int end) noexcept
+    {
+        std::copy (source + begin, source + end, filtered + begin);
+        process (channel, filtered + begin, end - begin);
+    }
+
+    /** Samples begin to end of data through every stage (into scratch), then each replaced by
+        blend (i, unfiltered, filtered): the shape of every stage that cross-fades its filtered signal.
+    */
+    template <typename Blend>
+    void processBlended (int channel, float* data, float* scratch, int begin, int end, Blend&& blend) noexcept
+    {
+        processCopy (channel, data, scratch, begin, end);
+
+        for (int i = begin; i < end; ++i)
+            data[i] = blend (i, data[i], scratch[i]);
     }
 
     /** The sample through every stage of one channel, in stage order. */

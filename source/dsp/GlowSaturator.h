@@ -31,12 +31,8 @@ public:
     /** The smoother's target for the "OddSaturation" percentage. */
     static float targetForPercent (float percent) noexcept;
 
+    /** Designs the filters for the sample rate and clears their state. Allocates. */
     void prepare (double sampleRate);
-    void reset() noexcept
-    {
-        colour.reset();
-        lowBoost.reset();
-    }
 
     /** Samples begin to end of a chunk in place, with amount[i] the GLOW amount of sample i; vintageAt (i)
         gives the Vintage amount and staticsAt (i) the statics of sample i. Call only for a stretch

@@ -12,8 +12,8 @@
 class OutputTransformer
 {
 public:
+    /** Designs the filters for the sample rate and clears their state. Allocates. */
     void prepare (double sampleRate);
-    void reset() noexcept { filters.reset(); }
 
     /** Samples begin to end of a chunk in place; amountAt (i) is the stage's amount for sample i.
         Call only for a stretch where the amount is above 1e-6: the filters keep their state while the
@@ -22,11 +22,8 @@ public:
     template <typename Amount>
     void process (int channel, float* y, int begin, int end, Amount&& amountAt) noexcept
     {
-        std::copy (y + begin, y + end, filtered.begin() + begin);
-        filters.process (channel, filtered.data() + begin, end - begin);
-
-        for (int i = begin; i < end; ++i)
-            y[i] = mix (y[i], filtered[(size_t) i], amountAt (i));
+        filters.processBlended (channel, y, filtered.data(), begin, end,
+                                [&] (int i, float dry, float o) { return mix (dry, o, amountAt (i)); });
     }
 
 private:

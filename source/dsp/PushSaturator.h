@@ -32,8 +32,8 @@ public:
 
     static float makeupDb (float amount) noexcept { return -10.0f * amount; }
 
+    /** Designs the filters for the sample rate and clears their state. Allocates. */
     void prepare (double sampleRate);
-    void reset() noexcept { tilt.reset(); }
 
     /** Samples begin to end of a chunk in place, with amount[i] the PUSH amount of sample i; staticsAt (i)
         gives the statics for sample i. Call only for a stretch where the amount is above 1e-6.
@@ -41,8 +41,7 @@ public:
     template <typename StaticsAt>
     void process (int channel, float* y, int begin, int end, const float* amount, StaticsAt&& staticsAt) noexcept
     {
-        std::copy (y + begin, y + end, tilted.begin() + begin);
-        tilt.process (channel, tilted.data() + begin, end - begin);
+        tilt.processCopy (channel, y, tilted.data(), begin, end);
 
         for (int i = begin; i < end; ++i)
         {

@@ -40,8 +40,6 @@ public:
     */
     void prepare (float sampleRate, int index);
 
-    void reset() noexcept;
-
     /** Loads the high-pass row of a new index (1 to 241) when its cut-off moved by more than 0.25 Hz.
         An index of 0 keeps the last design: the amount fades the filter out instead.
     */
@@ -69,6 +67,8 @@ public:
     }
 
 private:
+    void reset() noexcept;
+
     static constexpr float highPassQ = 0.707f;
     static constexpr float lowPassHz = 3000.0f;
     static constexpr float lowPassQ = 1.0f;

@@ -12,8 +12,8 @@
 class VintageColour
 {
 public:
+    /** Designs the filters for the sample rate and clears their state. Allocates. */
     void prepare (double sampleRate);
-    void reset() noexcept { lowPass.reset(); }
 
     /** Before the pad and the detector. */
     static float firstStage (float x, float amount) noexcept
