@@ -30,26 +30,14 @@ namespace
 
     juce::String flagText (bool flag) { return flag ? "1" : "0"; }
 
-    /** The framework's base-64 form is the byte count, ".", then exactly the 6-bit groups of that many
-        bytes. The framework's decoder sizes its block from the count before looking at the rest, so a
-        damaged count could ask for gigabytes: anything but that exact form is refused first. */
-    bool decodeStateText (const juce::String& text, juce::MemoryBlock& out)
+    /** The first child element whose tag is exactly the name; the framework's own lookup ignores case. */
+    const juce::XmlElement* childNamed (const juce::XmlElement& parent, const juce::String& name)
     {
-        static const juce::String alphabet (".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+");
+        for (auto* child : parent.getChildIterator())
+            if (child->getTagName() == name)
+                return child;
 
-        const auto dot = text.indexOfChar ('.');
-
-        if (dot <= 0 || ! text.substring (0, dot).containsOnly ("0123456789"))
-            return false;
-
-        const auto payload = text.substring (dot + 1);
-        const auto count = text.substring (0, dot).getLargeIntValue();
-
-        if (dot > 10 || count <= 0 || ((count * 8) + 5) / 6 != (juce::int64) payload.length()
-            || ! payload.containsOnly (alphabet))
-            return false;
-
-        return out.fromBase64Encoding (text) && (juce::int64) out.getSize() == count;
+        return nullptr;
     }
 
     /** "uiShortcutsEnabled" is read as atoi reads it: white space, a sign, digits; on unless 0. */
@@ -168,7 +156,7 @@ std::optional<HostStateChunk::Restore> HostStateChunk::decodeTorvelState (const 
 {
     Restore restore;
     auto& records = restore.records;
-    const auto* uiState = root.getChildByName (Chunk::uiState);
+    const auto* uiState = childNamed (root, Chunk::uiState);
 
     for (int slot = 0; slot < 2; ++slot)
         readSlot (root, uiState, slotSuffixes[slot], records[(size_t) slot]);
@@ -203,9 +191,9 @@ void HostStateChunk::readSlot (const juce::XmlElement& root, const juce::XmlElem
                                const juce::String& suffix, RestoredStateSlot& record) const
 {
     const auto& parameters = model.getParameterTree();
-    const auto* child = root.getChildByName (Chunk::statePrefix + suffix);
+    const auto* child = childNamed (root, Chunk::statePrefix + suffix);
 
-    if (child == nullptr || ! decodeStateText (child->getAllSubText(), record.data))
+    if (child == nullptr || ! decodeBase64Block (child->getAllSubText(), record.data))
         return;
 
     const auto xml = decodeBinaryXml (record.data);
@@ -213,7 +201,7 @@ void HostStateChunk::readSlot (const juce::XmlElement& root, const juce::XmlElem
     if (xml == nullptr || ! validatePresetXml (*xml, parameters, {}))
         return;
 
-    record.tree = juce::ValueTree::fromXml (*xml);
+    record.tree = treeFromXml (*xml);
 
     if (! normaliseStateTree (record.tree, parameters, { ParamIds::bypass }))
         return;

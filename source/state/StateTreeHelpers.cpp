@@ -112,13 +112,64 @@ bool treeToStateData (const juce::ValueTree& tree, juce::MemoryBlock& out)
     return ! out.isEmpty();
 }
 
+bool decodeBase64Block (const juce::String& text, juce::MemoryBlock& out)
+{
+    static const juce::String alphabet (".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+");
+    constexpr int maxCountDigits = 10;
+
+    const auto dot = text.indexOfChar ('.');
+
+    if (dot <= 0 || dot > maxCountDigits || ! text.substring (0, dot).containsOnly ("0123456789"))
+        return false;
+
+    const auto count = text.substring (0, dot).getLargeIntValue();
+    const auto payload = text.substring (dot + 1);
+
+    if (((count * 8) + 5) / 6 != (juce::int64) payload.length() || ! payload.containsOnly (alphabet))
+        return false;
+
+    return out.fromBase64Encoding (text) && (juce::int64) out.getSize() == count;
+}
+
+juce::ValueTree treeFromXml (const juce::XmlElement& xml)
+{
+    static const juce::String base64Prefix ("base64:");
+
+    if (xml.isTextElement())
+        return {};
+
+    juce::ValueTree tree (xml.getTagName());
+
+    for (int i = 0; i < xml.getNumAttributes(); ++i)
+    {
+        auto name = xml.getAttributeName (i);
+        juce::var value (xml.getAttributeValue (i));
+        juce::MemoryBlock binary;
+
+        if (name.startsWith (base64Prefix) && decodeBase64Block (value.toString(), binary))
+        {
+            name = name.substring (base64Prefix.length());
+            value = std::move (binary);
+        }
+
+        if (! tree.hasProperty (name))
+            tree.setProperty (name, value, nullptr);
+    }
+
+    for (auto* child : xml.getChildIterator())
+        if (! child->isTextElement())
+            tree.appendChild (treeFromXml (*child), nullptr);
+
+    return tree;
+}
+
 juce::ValueTree stateDataToTree (const juce::MemoryBlock& block)
 {
     if (block.isEmpty())
         return {};
 
     if (const auto xml = decodeBinaryXml (block))
-        return juce::ValueTree::fromXml (*xml);
+        return treeFromXml (*xml);
 
     return {};
 }

@@ -45,6 +45,20 @@ void resetTreeToDefaults (juce::ValueTree& tree, const juce::AudioProcessorValue
 /** Encodes a tree as a state data block. False (with the block cleared or empty) when it cannot. */
 bool treeToStateData (const juce::ValueTree& tree, juce::MemoryBlock& out);
 
+/** Decodes the framework's base-64 form of a block (juce::MemoryBlock::toBase64Encoding: the byte
+    count, ".", then exactly the 6-bit groups of that many bytes). Anything else is refused before the
+    framework's decoder sees it: that decoder sizes its block from the count alone, so a damaged count
+    could ask for any amount of memory.
+*/
+bool decodeBase64Block (const juce::String& text, juce::MemoryBlock& out);
+
+/** The tree of an XML element as juce::ValueTree::fromXml builds it, except that a "base64:" attribute
+    becomes a binary property only when its text passes decodeBase64Block (fromXml hands any such text
+    to the framework's decoder, which a damaged count makes throw); otherwise it stays a text property.
+    A repeated attribute keeps its first value, the one the framework's tree and XML lookups return.
+*/
+juce::ValueTree treeFromXml (const juce::XmlElement& xml);
+
 /** The tree a state data block holds, or an invalid tree when it does not decode. */
 juce::ValueTree stateDataToTree (const juce::MemoryBlock& block);
 

@@ -3,6 +3,7 @@
 #include "state/DirtyRules.h"
 #include "state/SuppressionWindow.h"
 #include "support/MessagePump.h"
+#include "support/RealtimeCallCounter.h"
 
 namespace
 {
@@ -136,6 +137,46 @@ namespace
         setReal (p, ParamIds::release, 100.0f);
         EXPECT_FALSE (p.isStateDirty (0));
         EXPECT_EQ (p.getStateModel().getDirtyMask (0), 0u);
+    }
+
+    TEST_F (DirtyTracking, TheListenerNeitherAllocatesNorLocksNorWaits)
+    {
+        if (! TestSupport::ScopedRealtimeCallCounter::isAvailable())
+            GTEST_SKIP() << "the heap and thread functions belong to a sanitizer in this build";
+
+        // Host automation calls the listener on the audio thread: every path through it is counted, a
+        // flag flipping both ways (which asks for a change message), untracked ids and a state
+        // without baseline.
+        long forbiddenCalls = 0;
+        const auto callListener = [&] (const juce::String& id)
+        {
+            const TestSupport::ScopedRealtimeCallCounter counter;
+            p.parameterChanged (id, 0.0f);
+            forbiddenCalls += counter.counts().total();
+        };
+
+        const juce::String ids[] { ParamIds::bypass, ParamIds::kneeType, "notAParameter" };
+
+        for (auto* id : ParamIds::trackedParamIds)
+        {
+            auto& tracked = parameter (p, id);
+            const auto baseline = tracked.getValue();
+
+            for (const auto value : { 1.0f, 0.0f, baseline })
+            {
+                tracked.setValue (value);
+                callListener (id);
+            }
+        }
+
+        for (const auto& id : ids)
+            callListener (id);
+
+        p.setStateMetadata (0, "x", false, false, {});
+        parameter (p, ParamIds::attack).setValue (0.9f);
+        callListener (ParamIds::attack);
+
+        EXPECT_EQ (forbiddenCalls, 0);
     }
 
     TEST_F (DirtyTracking, BypassAndKneeTypeNeverMakeAStateDirty)

@@ -375,6 +375,65 @@ namespace
         }
     }
 
+    TEST_F (HostChunk, ChildElementsCountOnlyUnderTheirExactNames)
+    {
+        makeDistinctive (p);
+        const auto good = chunkXml (p);
+
+        {
+            auto xml = std::make_unique<juce::XmlElement> (*good);
+            xml->getChildByName ("STATE_A")->setTagName ("state_A");
+
+            TorvelAudioProcessor restored;
+            restore (restored, encode (*xml));
+            EXPECT_EQ (restored.getStatePresetRef (0), "Factory/Guitar Pinned") << "A is missing, so it copies B";
+        }
+        {
+            auto xml = std::make_unique<juce::XmlElement> (*good);
+            xml->getChildByName ("UISTATE")->setTagName ("UIState");
+
+            TorvelAudioProcessor restored;
+            restore (restored, encode (*xml));
+            EXPECT_FALSE (restored.isStateDirty (0)) << "without UISTATE both baselines are rebuilt";
+            EXPECT_FALSE (restored.isStateDirty (1));
+        }
+    }
+
+    TEST_F (HostChunk, Base64AttributesWithADamagedCountNeitherCrashNorCostTheState)
+    {
+        // The framework's tree reader decodes "base64:" attributes and sizes the block from the count:
+        // a negative or huge count would throw out of the host's call.
+        const auto bareTree = [] (const juce::String& rootAttribute, const juce::String& paramAttribute)
+        {
+            return "<PARAMETERS_V2 " + rootAttribute + "><PARAM id=\"Attack\" value=\"7\" " + paramAttribute
+                   + "/></PARAMETERS_V2>";
+        };
+
+        const juce::String damagedCounts[] { "-1.AAAA", "4294967295.AA", "2000000000.", "99999999999999.A" };
+
+        for (const auto& count : damagedCounts)
+        {
+            for (const auto& document : { bareTree ("base64:x=\"" + count + "\"", {}),
+                                          bareTree ({}, "base64:y=\"" + count + "\"") })
+            {
+                TorvelAudioProcessor bare;
+                restore (bare, encode (*juce::parseXML (document)));
+                EXPECT_FLOAT_EQ (real (bare, ParamIds::attack), 7.0f) << document;
+
+                auto xml = chunkXml (p);
+                juce::MemoryBlock block;
+                juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (document), block);
+                xml->getChildByName ("STATE_A")->deleteAllChildElements();
+                xml->getChildByName ("STATE_A")->addTextElement (block.toBase64Encoding());
+
+                TorvelAudioProcessor inChunk;
+                restore (inChunk, encode (*xml));
+                EXPECT_FLOAT_EQ (real (inChunk, ParamIds::attack), 7.0f) << document;
+                EXPECT_TRUE (inChunk.setStateData (1, block)) << document;
+            }
+        }
+    }
+
     TEST_F (HostChunk, AStateTextWithAnInconsistentByteCountIsRefusedBeforeDecoding)
     {
         makeDistinctive (p);
