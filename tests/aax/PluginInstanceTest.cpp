@@ -2,6 +2,7 @@
 #include "PluginInstance.h"
 #include "ProcessorFactory.h"
 #include "processor/TorvelAudioProcessor.h"
+#include "support/StubAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace
 {
     using Ostrel::aax::PluginInstance;
 
-    class ProbeProcessor : public juce::AudioProcessor
+    class ProbeProcessor : public TestSupport::StubAudioProcessor
     {
     public:
         enum class Call { prepare, process, processBypassed, release };
@@ -23,7 +24,7 @@ namespace
         };
 
         ProbeProcessor()
-            : juce::AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
+            : StubAudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                                      .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
         {
             addParameter (new juce::AudioParameterFloat (juce::ParameterID { "gain", 1 }, "Gain", 0.0f, 1.0f, 0.5f));
@@ -58,17 +59,6 @@ namespace
         void getStateInformation (juce::MemoryBlock& data) override { data = savedState; }
         void setStateInformation (const void* data, int size) override { restored = juce::MemoryBlock (data, (size_t) size); }
 
-        const juce::String getName() const override { return "Probe"; }
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
     };
 
     class PluginInstanceTest : public ::testing::Test

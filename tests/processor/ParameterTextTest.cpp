@@ -1,6 +1,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterText.h"
+#include "support/StubAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -31,25 +32,7 @@ namespace
             return p.convertFrom0to1 (p.getValueForText (text));
         }
 
-        struct PlainProcessor : juce::AudioProcessor
-        {
-            const juce::String getName() const override { return {}; }
-            void prepareToPlay (double, int) override {}
-            void releaseResources() override {}
-            void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-            double getTailLengthSeconds() const override { return 0; }
-            bool acceptsMidi() const override { return false; }
-            bool producesMidi() const override { return false; }
-            juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-            bool hasEditor() const override { return false; }
-            int getNumPrograms() override { return 1; }
-            int getCurrentProgram() override { return 0; }
-            void setCurrentProgram (int) override {}
-            const juce::String getProgramName (int) override { return {}; }
-            void changeProgramName (int, const juce::String&) override {}
-            void getStateInformation (juce::MemoryBlock&) override {}
-            void setStateInformation (const void*, int) override {}
-        } processor;
+        TestSupport::StubAudioProcessor processor;
 
         juce::AudioProcessorValueTreeState state { processor, nullptr, "PARAMETERS_V2", createParameterLayout() };
     };
