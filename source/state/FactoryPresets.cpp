@@ -80,10 +80,8 @@ const char* findEmbeddedFile (const juce::String& fileName, int& size)
 
     for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
         if (fileName.equalsIgnoreCase (juce::String::fromUTF8 (BinaryData::originalFilenames[i])))
-            if (auto* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size))
-                return data;
+            return BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
 
-    size = 0;
     return nullptr;
 }
 

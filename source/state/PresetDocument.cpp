@@ -26,9 +26,10 @@ namespace
 
     bool isDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
 
-    /** Exponents with more digits than this are cut down before conversion: the framework's reader
-        accumulates them in an int, and a value that large is out of range either way. */
-    constexpr int maxExponentDigits = 6;
+    /** Exponents with more significant digits than this are cut down before conversion: the
+        framework's reader accumulates them in an int, and no mantissa a string can hold brings an
+        exponent that large back into the range of a double. */
+    constexpr int maxExponentDigits = 9;
 
     /** Any integer with more significant digits than this lies beyond the range of a double. */
     constexpr int maxDoubleIntegerDigits = 309;
@@ -241,22 +242,6 @@ namespace
         int depth = 0;
     };
 
-    //==============================================================================
-    /** Cuts an overlong exponent to maxExponentDigits nines, which the framework converts to the same
-        zero or infinity without overflowing its exponent. */
-    juce::String withBoundedExponent (const juce::String& text, int exponentDigitsStart)
-    {
-        auto firstSignificant = exponentDigitsStart;
-
-        while (text[firstSignificant] == '0')
-            ++firstSignificant;
-
-        if (text.length() - firstSignificant <= maxExponentDigits)
-            return text;
-
-        return text.substring (0, exponentDigitsStart) + juce::String::repeatedString ("9", maxExponentDigits);
-    }
-
     const juce::RangedAudioParameter* findParameter (const juce::AudioProcessorValueTreeState& parameters,
                                                      const juce::String& id)
     {
@@ -293,49 +278,59 @@ juce::StringArray PresetDocument::legacyParamIds()
 
 bool parseStrictNumber (const juce::String& text, double& value)
 {
+    // Walked with a character pointer: indexing a UTF-8 string counts from its start every time,
+    // which would make a long value take minutes.
     const auto trimmed = text.trim();
-    int pos = 0;
+    auto p = trimmed.getCharPointer();
 
-    if (trimmed[pos] == '+' || trimmed[pos] == '-')
-        ++pos;
+    const auto skip = [&p] (auto&& accepts)
+    {
+        int count = 0;
 
-    const auto integerStart = pos;
+        for (; accepts (*p); ++p)
+            ++count;
 
-    while (isDigit (trimmed[pos]))
-        ++pos;
+        return count;
+    };
 
-    auto significantIntegerDigits = pos - integerStart;
+    const auto isZero = [] (juce::juce_wchar c) { return c == '0'; };
 
-    for (int i = integerStart; i < pos && trimmed[i] == '0'; ++i)
-        --significantIntegerDigits;
+    if (*p == '+' || *p == '-')
+        ++p;
 
-    auto digits = pos - integerStart;
+    const auto leadingZeros = skip (isZero);
+    const auto significantIntegerDigits = skip (isDigit);
+    auto digits = leadingZeros + significantIntegerDigits;
 
-    if (trimmed[pos] == '.')
-        for (++pos; isDigit (trimmed[pos]); ++pos)
-            ++digits;
+    if (*p == '.')
+    {
+        ++p;
+        digits += skip (isDigit);
+    }
 
     if (digits == 0)
         return false;
 
     auto toConvert = trimmed;
 
-    if (trimmed[pos] == 'e' || trimmed[pos] == 'E')
+    if (*p == 'e' || *p == 'E')
     {
-        ++pos;
+        ++p;
 
-        if (trimmed[pos] == '+' || trimmed[pos] == '-')
-            ++pos;
+        if (*p == '+' || *p == '-')
+            ++p;
 
-        const auto exponentDigitsStart = pos;
+        // Everything before the exponent's digits is ASCII, so its byte offset is its character index.
+        const auto exponentDigitsStart = (int) (p.getAddress() - trimmed.toRawUTF8());
+        const auto exponentLeadingZeros = skip (isZero);
+        const auto significantExponentDigits = skip (isDigit);
 
-        while (isDigit (trimmed[pos]))
-            ++pos;
-
-        if (pos == exponentDigitsStart || pos != trimmed.length())
+        if (exponentLeadingZeros + significantExponentDigits == 0)
             return false;
 
-        toConvert = withBoundedExponent (trimmed, exponentDigitsStart);
+        // Cut to nines, which the framework converts to the same zero or infinity.
+        if (significantExponentDigits > maxExponentDigits)
+            toConvert = trimmed.substring (0, exponentDigitsStart) + juce::String::repeatedString ("9", maxExponentDigits);
     }
     else if (significantIntegerDigits > maxDoubleIntegerDigits)
     {
@@ -343,7 +338,7 @@ bool parseStrictNumber (const juce::String& text, double& value)
         return false;
     }
 
-    if (pos != trimmed.length())
+    if (! p.isEmpty())
         return false;
 
     const auto converted = toConvert.getDoubleValue();

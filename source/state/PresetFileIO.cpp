@@ -94,10 +94,7 @@ bool fileMatchesData (const juce::File& file, const void* data, size_t size)
 
 juce::String normaliseRelativePath (const juce::String& path)
 {
-    auto result = path.trim().replaceCharacter ('\\', '/');
-
-    while (result.startsWithChar ('/'))
-        result = result.substring (1);
+    auto result = path.trim().replaceCharacter ('\\', '/').trimCharactersAtStart ("/");
 
     while (result.contains ("//"))
         result = result.replace ("//", "/");

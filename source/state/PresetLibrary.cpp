@@ -28,13 +28,10 @@ namespace
     }
 
     /** Drops trailing dots and spaces; empty when nothing usable remains. */
-    juce::String withoutTrailingDotsAndSpaces (juce::String name)
+    juce::String withoutTrailingDotsAndSpaces (const juce::String& name)
     {
-        while (name.endsWithChar ('.') || name.endsWithChar (' '))
-            name = name.dropLastCharacters (1);
-
-        name = name.trim();
-        return (name == "." || name == "..") ? juce::String() : name;
+        const auto text = name.trimCharactersAtEnd (". ").trim();
+        return (text == "." || text == "..") ? juce::String() : text;
     }
 
     bool isReservedDeviceName (const juce::String& name)

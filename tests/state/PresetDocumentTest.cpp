@@ -83,6 +83,23 @@ namespace
         EXPECT_DOUBLE_EQ (value, 1e100);
     }
 
+    TEST (StrictNumberLimits, ValuesOfAMillionDigitsConvertLikeShortOnes)
+    {
+        const auto million = juce::String::repeatedString ("0", 1000000);
+        double value = 0.0;
+
+        EXPECT_TRUE (parseStrictNumber ("0." + juce::String::repeatedString ("1", 1000000), value));
+        EXPECT_DOUBLE_EQ (value, 0.1111111111111111);
+
+        // A seven-digit exponent that the mantissa's length brings back into range.
+        EXPECT_TRUE (parseStrictNumber ("1" + million + "e-1000000", value));
+        EXPECT_DOUBLE_EQ (value, 1.0);
+
+        EXPECT_TRUE (parseStrictNumber ("2e-" + million + "3", value));
+        EXPECT_DOUBLE_EQ (value, 0.002);
+        EXPECT_FALSE (parseStrictNumber ("1" + million, value));
+    }
+
     //==============================================================================
     /** A processor supplies the parameter tree that documents are checked against. */
     class ParameterTreeFixture : public ::testing::Test
