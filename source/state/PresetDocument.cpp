@@ -257,6 +257,16 @@ namespace
         return {};
     }
 
+    /** A legacy child's value. Validation has made it a strict number, and reading it strictly keeps
+        an overlong exponent exact, where the framework's lenient reader wraps it round ("1e-3000000000"
+        would read as infinity). */
+    double legacyValueOf (const juce::ValueTree& child)
+    {
+        const auto text = child[valueProperty].toString();
+        double value = 0.0;
+        return parseStrictNumber (text, value) ? value : text.getDoubleValue();
+    }
+
     int nearestRatioIndex (double ratio)
     {
         auto best = 0;
@@ -441,7 +451,7 @@ void migrateLegacyGain (juce::ValueTree& tree, const juce::String& oldId, const 
     if (! legacy.isValid())
         return;
 
-    const auto gain = legacy[valueProperty].toString().getDoubleValue();
+    const auto gain = legacyValueOf (legacy);
     setOrAddParam (tree, newId, juce::jlimit (-legacyGainLimitDb, legacyGainLimitDb, gain));
 }
 
@@ -454,11 +464,11 @@ void convertLegacyParams (juce::ValueTree& tree)
 
     if (const auto clipper = findParamChild (tree, legacyClipper); clipper.isValid())
         setOrAddParam (tree, ParamIds::safeLimiterMode,
-                       clipper[valueProperty].toString().getDoubleValue() >= 0.5 ? 1.0 : 0.0);
+                       legacyValueOf (clipper) >= 0.5 ? 1.0 : 0.0);
 
     if (const auto ratio = findParamChild (tree, legacyRatioFloat); ratio.isValid())
     {
-        const auto r = juce::jlimit (legacyRatioMin, legacyRatioMax, ratio[valueProperty].toString().getDoubleValue());
+        const auto r = juce::jlimit (legacyRatioMin, legacyRatioMax, legacyValueOf (ratio));
         setOrAddParam (tree, ParamIds::ratio, r >= legacyRatioSmashFrom ? smashRatioIndex : nearestRatioIndex (r));
     }
 }

@@ -331,7 +331,11 @@ namespace
         LegacyCase { "RatioFloat", "50", "ratio", 7.0f },
         LegacyCase { "RatioFloat", "100", "ratio", 7.0f },
         LegacyCase { "RatioFloat", "0.5", "ratio", 0.0f },
-        LegacyCase { "RatioFloat", "7", "ratio", 3.0f }));
+        LegacyCase { "RatioFloat", "7", "ratio", 3.0f },
+        // Exponents too long for the framework's lenient reader, which would wrap them round.
+        LegacyCase { "InGain", "1e-3000000000", "inputGain", 0.0f },
+        LegacyCase { "Clipper", "5e-4294967296", "SafeLimiterMode", 0.0f },
+        LegacyCase { "RatioFloat", "1e-3000000000", "ratio", 0.0f }));
 
     TEST_F (ParameterTreeFixture, LegacyValueWinsOverTheNewId)
     {
