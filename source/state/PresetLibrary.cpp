@@ -201,7 +201,7 @@ bool PresetLibrary::loadPresetFile (const juce::File& file)
     if (document == nullptr || ! validatePresetXml (*document, *parameterTree, PresetDocument::legacyParamIds()))
         return false;
 
-    auto tree = juce::ValueTree::fromXml (*document);
+    auto tree = treeFromXml (*document);
 
     if (! tree.isValid())
         return false;

@@ -384,6 +384,25 @@ namespace
         EXPECT_FLOAT_EQ (value ("Attack"), 25.0f);
     }
 
+    TEST_F (PresetLibraryFixture, Base64AttributesWithADamagedCountNeitherThrowNorHalfLoad)
+    {
+        // The framework's own tree reader would size a block from "-1" and throw out of the load.
+        for (const auto* attribute : { R"(base64:x="-1.A")", R"(base64:x="2000000000.AAAA")" })
+        {
+            setValue ("Attack", 3.0f);
+            const auto before = liveState();
+            const auto file = writePreset ("User/Damaged.ost",
+                                           juce::String (R"(<PARAM id="Attack" value="10" )") + attribute + "/>");
+            bool loaded = false;
+            EXPECT_NO_THROW (loaded = library().loadPresetFile (file)) << attribute;
+
+            if (loaded)
+                EXPECT_FLOAT_EQ (value ("Attack"), 10.0f) << attribute;
+            else
+                EXPECT_TRUE (liveState().isEquivalentTo (before)) << attribute;
+        }
+    }
+
     //==============================================================================
     TEST (ProcessorPresetStart, LoadsTheDefaultPresetWhenItsFileExists)
     {
