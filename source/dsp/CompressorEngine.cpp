@@ -219,15 +219,13 @@ MeterReading CompressorEngine::processChain (const juce::dsp::AudioBlock<float>&
         const auto length = std::min (chunkSize, n - offset);
         readSmoothers (length, c, p.bypass, linked);
 
-        for (int k = 0; k < c; ++k)
-            processPreGain (k, dry[(size_t) k] + offset, offset, length, b);
+        processPreGain (c, dry, offset, length, b);
 
         Detector::ChunkControls controls { releaseShapes.data(), b.vintage, b.link, b.sidechainHpf, b.sidechainLpf, offset };
         detector.processChunk (preGain[0].data(), (c == 2 ? preGain[1] : preGain[0]).data(),
                                gains[0].data(), gains[1].data(), length, controls);
 
-        for (int k = 0; k < c; ++k)
-            processPostGain (k, out[(size_t) k] + offset, offset, length, b);
+        processPostGain (c, out, offset, length, b);
     }
 
     MeterReading reading;
@@ -276,59 +274,76 @@ void CompressorEngine::readSmoothers (int length, int c, bool bypassed, bool lin
     readSmoother (smoothers.releaseShape, releaseShapes.data(), length);
 }
 
-void CompressorEngine::processPreGain (int k, const float* dry, int offset, int length, const BlockControls& b) noexcept
+void CompressorEngine::processPreGain (int c, const std::array<const float*, 2>& dry, int offset, int length,
+                                       const BlockControls& b) noexcept
 {
-    auto& u = preGain[(size_t) k];
-    const auto& driftGain = driftGains[(size_t) k];
+    for (int k = 0; k < c; ++k)
+    {
+        auto& u = preGain[(size_t) k];
+        const auto& driftGain = driftGains[(size_t) k];
+        const auto* x = dry[(size_t) k] + offset;
 
-    for (int i = 0; i < length; ++i)
-        u[(size_t) i] = inputGains[(size_t) i] * dry[i] * driftGain[(size_t) i];
+        for (int i = 0; i < length; ++i)
+            u[(size_t) i] = inputGains[(size_t) i] * x[i] * driftGain[(size_t) i];
+    }
 
+    const FilterChain<1>::Channels u { preGain[0].data(), preGain[1].data() };
     const auto [transformerBegin, transformerEnd] = activeStretch (b.inputTransformer, offset, length);
 
     if (transformerBegin < transformerEnd)
-        inputTransformer.process (k, u.data(), transformerBegin, transformerEnd,
+        inputTransformer.process (u, c, transformerBegin, transformerEnd,
                                   [&] (int i) { return b.inputTransformer.at (offset + i); });
 
     const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);
 
-    for (int i = vintageBegin; i < vintageEnd; ++i)
-        u[(size_t) i] = VintageColour::firstStage (u[(size_t) i], b.vintage.at (offset + i));
+    for (int k = 0; k < c; ++k)
+    {
+        auto* x = u[(size_t) k];
 
-    for (int i = 0; i < length; ++i)
-        u[(size_t) i] *= DspMath::minus3Db;
+        for (int i = vintageBegin; i < vintageEnd; ++i)
+            x[i] = VintageColour::firstStage (x[i], b.vintage.at (offset + i));
+
+        for (int i = 0; i < length; ++i)
+            x[i] *= DspMath::minus3Db;
+    }
 }
 
-void CompressorEngine::processPostGain (int k, float* out, int offset, int length, const BlockControls& b) noexcept
+void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out, int offset, int length,
+                                        const BlockControls& b) noexcept
 {
-    auto& y = samples[(size_t) k];
-    const auto& g = gains[(size_t) k];
-    const auto& u = preGain[(size_t) k];
+    const FilterChain<1>::Channels y { samples[0].data(), samples[1].data() };
 
-    for (int i = 0; i < length; ++i)
-        y[(size_t) i] = u[(size_t) i] * g[(size_t) i];
-
-    const auto [smashBegin, smashEnd] = activeStretch (smashAmounts.data(), length);
-
-    for (int i = smashBegin; i < smashEnd; ++i)
+    for (int k = 0; k < c; ++k)
     {
-        const auto S = smashAmounts[(size_t) i];
-        y[(size_t) i] = SmashStage::processSample (y[(size_t) i], g[(size_t) i], S,
-                                                   b.smashRamping ? SmashStage::makeup (S) : b.smashMakeup);
+        const auto& g = gains[(size_t) k];
+        const auto& u = preGain[(size_t) k];
+        auto* yk = y[(size_t) k];
+
+        for (int i = 0; i < length; ++i)
+            yk[i] = u[(size_t) i] * g[(size_t) i];
+
+        const auto [smashBegin, smashEnd] = activeStretch (smashAmounts.data(), length);
+
+        for (int i = smashBegin; i < smashEnd; ++i)
+        {
+            const auto S = smashAmounts[(size_t) i];
+            yk[i] = SmashStage::processSample (yk[i], g[(size_t) i], S,
+                                               b.smashRamping ? SmashStage::makeup (S) : b.smashMakeup);
+        }
     }
 
     const auto vintageAt = [&] (int i) { return b.vintage.at (offset + i); };
     const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);
 
     if (vintageBegin < vintageEnd)
-        vintageColour.secondStage (k, y.data(), vintageBegin, vintageEnd, vintageAt);
+        vintageColour.secondStage (y, c, vintageBegin, vintageEnd, vintageAt);
 
     const auto [pushBegin, pushEnd] = activeStretch (pushAmounts.data(), length);
 
     if (pushBegin < pushEnd)
     {
         PushSaturator::Statics rampingStatics;
-        push.process (k, y.data(), pushBegin, pushEnd, pushAmounts.data(), [&] (int i) -> const PushSaturator::Statics&
+        push.process (y, c, pushBegin, pushEnd, pushAmounts.data(), [&] (int i) -> const PushSaturator::Statics&
         {
             if (! b.pushRamping)
                 return b.push;
@@ -343,7 +358,7 @@ void CompressorEngine::processPostGain (int k, float* out, int offset, int lengt
     if (glowBegin < glowEnd)
     {
         GlowSaturator::Statics rampingStatics;
-        glow.process (k, y.data(), glowBegin, glowEnd, glowAmounts.data(), vintageAt, [&] (int i) -> const GlowSaturator::Statics&
+        glow.process (y, c, glowBegin, glowEnd, glowAmounts.data(), vintageAt, [&] (int i) -> const GlowSaturator::Statics&
         {
             if (! b.glowRamping)
                 return b.glow;
@@ -356,24 +371,32 @@ void CompressorEngine::processPostGain (int k, float* out, int offset, int lengt
     const auto [transformerBegin, transformerEnd] = activeStretch (b.outputTransformer, offset, length);
 
     if (transformerBegin < transformerEnd)
-        outputTransformer.process (k, y.data(), transformerBegin, transformerEnd,
+        outputTransformer.process (y, c, transformerBegin, transformerEnd,
                                    [&] (int i) { return b.outputTransformer.at (offset + i); });
 
-    for (int i = 0; i < length; ++i)
-        y[(size_t) i] *= outputGains[(size_t) i];
-
-    dcBlocker.process (k, y.data(), length);
-
-    if (b.limiterActive)
+    for (int k = 0; k < c; ++k)
         for (int i = 0; i < length; ++i)
-            y[(size_t) i] = limiter.processSample (k, y[(size_t) i], b.limiterRelease.at (offset + i),
-                                                   b.limiter.at (offset + i), b.limiter.isRamping());
+            y[(size_t) k][i] *= outputGains[(size_t) i];
+
+    dcBlocker.process (y, c, 0, length);
 
     const auto vintageMoving = b.vintage.isRamping();
 
-    for (int i = 0; i < length; ++i)
+    for (int k = 0; k < c; ++k)
     {
-        const auto makeup = vintageMoving ? VintageColour::makeup (b.vintage.at (offset + i)) : b.vintageMakeup;
-        out[i] = makeup != 1.0f ? y[(size_t) i] * makeup : y[(size_t) i];
+        auto* yk = y[(size_t) k];
+
+        if (b.limiterActive)
+            for (int i = 0; i < length; ++i)
+                yk[i] = limiter.processSample (k, yk[i], b.limiterRelease.at (offset + i),
+                                               b.limiter.at (offset + i), b.limiter.isRamping());
+
+        auto* o = out[(size_t) k] + offset;
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto makeup = vintageMoving ? VintageColour::makeup (b.vintage.at (offset + i)) : b.vintageMakeup;
+            o[i] = makeup != 1.0f ? yk[i] * makeup : yk[i];
+        }
     }
 }

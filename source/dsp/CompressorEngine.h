@@ -68,8 +68,14 @@ private:
     };
 
     void readSmoothers (int numSamples, int numChannels, bool bypassed, bool linked) noexcept;
-    void processPreGain (int channel, const float* dry, int offset, int numSamples, const BlockControls&) noexcept;
-    void processPostGain (int channel, float* out, int offset, int numSamples, const BlockControls&) noexcept;
+    /** The chain up to the detector for the chunk of both channels: input gain and drift, input
+        transformer, Vintage drive and the pad, into preGain.
+    */
+    void processPreGain (int numChannels, const std::array<const float*, 2>& dry, int offset, int numSamples,
+                         const BlockControls&) noexcept;
+    /** The chain after the detector for the chunk, from preGain and gains into out. */
+    void processPostGain (int numChannels, const std::array<float*, 2>& out, int offset, int numSamples,
+                          const BlockControls&) noexcept;
 
     // The engine works through a sub-block in chunks, stage by stage; these hold one chunk's values.
     static constexpr int chunkSize = Detector::maxChunk;

@@ -34,30 +34,37 @@ public:
     /** Designs the filters for the sample rate and clears their state. Allocates. */
     void prepare (double sampleRate);
 
-    /** Samples begin to end of a chunk in place, with amount[i] the GLOW amount of sample i; vintageAt (i)
-        gives the Vintage amount and staticsAt (i) the statics of sample i. Call only for a stretch
-        where the amount is above 1e-6.
+    /** Samples begin to end of a chunk's channels in place, with amount[i] the GLOW amount of sample i;
+        vintageAt (i) gives the Vintage amount and staticsAt (i) the statics of sample i. Call only for a
+        stretch where the amount is above 1e-6.
     */
     template <typename VintageAt, typename StaticsAt>
-    void process (int channel, float* y, int begin, int end, const float* amount,
+    void process (FilterChain<1>::Channels y, int numChannels, int begin, int end, const float* amount,
                   VintageAt&& vintageAt, StaticsAt&& staticsAt) noexcept
     {
-        for (int i = begin; i < end; ++i)
-            coloured[(size_t) i] = harmonics (y[i], vintageAt (i), staticsAt (i));
+        for (int k = 0; k < numChannels; ++k)
+            for (int i = begin; i < end; ++i)
+                coloured[(size_t) k][(size_t) i] = harmonics (y[(size_t) k][i], vintageAt (i), staticsAt (i));
 
-        colour.process (channel, coloured.data() + begin, end - begin);
+        colour.process ({ coloured[0].data(), coloured[1].data() }, numChannels, begin, end);
 
-        for (int i = begin; i < end; ++i)
+        for (int k = 0; k < numChannels; ++k)
         {
-            const auto& s = staticsAt (i);
-            y[i] += (coloured[(size_t) i] * s.makeup - y[i]) * s.amount; // v
-            boosted[(size_t) i] = y[i];
+            auto* out = y[(size_t) k];
+
+            for (int i = begin; i < end; ++i)
+            {
+                const auto& s = staticsAt (i);
+                out[i] += (coloured[(size_t) k][(size_t) i] * s.makeup - out[i]) * s.amount; // v
+                boosted[(size_t) k][(size_t) i] = out[i];
+            }
         }
 
-        lowBoost.process (channel, boosted.data() + begin, end - begin);
+        lowBoost.process ({ boosted[0].data(), boosted[1].data() }, numChannels, begin, end);
 
-        for (int i = begin; i < end; ++i)
-            y[i] += (boosted[(size_t) i] - y[i]) * amount[i];
+        for (int k = 0; k < numChannels; ++k)
+            for (int i = begin; i < end; ++i)
+                y[(size_t) k][i] += (boosted[(size_t) k][(size_t) i] - y[(size_t) k][i]) * amount[i];
     }
 
 private:
@@ -96,5 +103,5 @@ private:
 
     FilterChain<3> colour;
     FilterChain<1> lowBoost;
-    std::array<float, (size_t) DspMath::maxChunkSamples> coloured {}, boosted {};
+    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> coloured {}, boosted {};
 };

@@ -15,14 +15,14 @@ public:
     /** Designs the filters for the sample rate and clears their state. Allocates. */
     void prepare (double sampleRate);
 
-    /** Samples begin to end of a chunk in place; amountAt (i) is the stage's amount for sample i.
-        Call only for a stretch where the amount is above 1e-6: the filters keep their state while the
-        stage is off.
+    /** Samples begin to end of a chunk's channels in place; amountAt (i) is the stage's amount for
+        sample i. Call only for a stretch where the amount is above 1e-6: the filters keep their state
+        while the stage is off.
     */
     template <typename Amount>
-    void process (int channel, float* y, int begin, int end, Amount&& amountAt) noexcept
+    void process (FilterChain<3>::Channels y, int numChannels, int begin, int end, Amount&& amountAt) noexcept
     {
-        filters.processBlended (channel, y, filtered.data(), begin, end,
+        filters.processBlended (y, { filtered[0].data(), filtered[1].data() }, numChannels, begin, end,
                                 [&] (int i, float dry, float o) { return mix (dry, o, amountAt (i)); });
     }
 
@@ -36,5 +36,5 @@ private:
     }
 
     FilterChain<3> filters;
-    std::array<float, (size_t) DspMath::maxChunkSamples> filtered {};
+    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> filtered {};
 };

@@ -35,25 +35,32 @@ public:
     /** Designs the filters for the sample rate and clears their state. Allocates. */
     void prepare (double sampleRate);
 
-    /** Samples begin to end of a chunk in place, with amount[i] the PUSH amount of sample i; staticsAt (i)
-        gives the statics for sample i. Call only for a stretch where the amount is above 1e-6.
+    /** Samples begin to end of a chunk's channels in place, with amount[i] the PUSH amount of sample i;
+        staticsAt (i) gives the statics for sample i. Call only for a stretch where the amount is above 1e-6.
     */
     template <typename StaticsAt>
-    void process (int channel, float* y, int begin, int end, const float* amount, StaticsAt&& staticsAt) noexcept
+    void process (FilterChain<1>::Channels y, int numChannels, int begin, int end, const float* amount,
+                  StaticsAt&& staticsAt) noexcept
     {
-        tilt.processCopy (channel, y, tilted.data(), begin, end);
+        tilt.processCopy (y, { tilted[0].data(), tilted[1].data() }, numChannels, begin, end);
 
-        for (int i = begin; i < end; ++i)
+        for (int k = 0; k < numChannels; ++k)
         {
-            const auto& s = staticsAt (i);
-            const auto t = tilted[(size_t) i];
-            const auto a = DspMath::softClipRational (t * s.drive);
-            const auto b = (DspMath::softClipRational ((t + s.bias) * s.drive) - s.biasOut) * s.norm;
-            y[i] += ((a + (b - a) * 0.15f * amount[i]) * s.makeup - y[i]) * amount[i];
+            auto* out = y[(size_t) k];
+            const auto& filtered = tilted[(size_t) k];
+
+            for (int i = begin; i < end; ++i)
+            {
+                const auto& s = staticsAt (i);
+                const auto t = filtered[(size_t) i];
+                const auto a = DspMath::softClipRational (t * s.drive);
+                const auto b = (DspMath::softClipRational ((t + s.bias) * s.drive) - s.biasOut) * s.norm;
+                out[i] += ((a + (b - a) * 0.15f * amount[i]) * s.makeup - out[i]) * amount[i];
+            }
         }
     }
 
 private:
     FilterChain<1> tilt;
-    std::array<float, (size_t) DspMath::maxChunkSamples> tilted {};
+    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> tilted {};
 };

@@ -21,22 +21,28 @@ public:
         return x + (DspMath::softClipRational (1.25f * x) - x) * 0.35f * amount;
     }
 
-    /** After the gain, samples begin to end of a chunk in place; amountAt (i) is the Vintage amount of
-        sample i. Call only for a stretch where the amount is above 1e-6.
+    /** After the gain, samples begin to end of a chunk's channels in place; amountAt (i) is the Vintage
+        amount of sample i. Call only for a stretch where the amount is above 1e-6.
     */
     template <typename Amount>
-    void secondStage (int channel, float* y, int begin, int end, Amount&& amountAt) noexcept
+    void secondStage (FilterChain<1>::Channels y, int numChannels, int begin, int end, Amount&& amountAt) noexcept
     {
-        for (int i = begin; i < end; ++i)
+        for (int k = 0; k < numChannels; ++k)
         {
-            const auto s = DspMath::softClipRational (1.1f * y[i]);
-            harmonics[(size_t) i] = 0.5f * s * s + 0.7f * s;
+            auto& h = harmonics[(size_t) k];
+
+            for (int i = begin; i < end; ++i)
+            {
+                const auto s = DspMath::softClipRational (1.1f * y[(size_t) k][i]);
+                h[(size_t) i] = 0.5f * s * s + 0.7f * s;
+            }
         }
 
-        lowPass.process (channel, harmonics.data() + begin, end - begin);
+        lowPass.process ({ harmonics[0].data(), harmonics[1].data() }, numChannels, begin, end);
 
-        for (int i = begin; i < end; ++i)
-            y[i] += amountAt (i) * harmonics[(size_t) i];
+        for (int k = 0; k < numChannels; ++k)
+            for (int i = begin; i < end; ++i)
+                y[(size_t) k][i] += amountAt (i) * harmonics[(size_t) k][(size_t) i];
     }
 
     /** Full Vintage is 3 dB quieter; 1 (no change) while Vintage is off. */
@@ -47,5 +53,5 @@ public:
 
 private:
     FilterChain<1> lowPass;
-    std::array<float, (size_t) DspMath::maxChunkSamples> harmonics {};
+    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> harmonics {};
 };
