@@ -221,7 +221,7 @@ float Detector::staticGainOf (float level, float u, const DetectorShape& shape) 
 
 float Detector::levelToDb (float level) const noexcept
 {
-    const auto db = std::max (20.0f * std::log10 (std::max (level, 1.0e-12f)), DspMath::silenceDb);
+    const auto db = std::max (PreciseMath::gainToDecibels (std::max (level, 1.0e-12f)), DspMath::silenceDb);
     return clamp (DspMath::finiteOr (db, constants.thrDb), -120.0f, 60.0f);
 }
 
@@ -250,7 +250,7 @@ float Detector::computeStaticGain (float levelDb, float u, const DetectorShape& 
     reduction *= ((shape.curveSplit - 1.0f) * f1 + 1.0f) * ((A - 1.0f) * f2 + 1.0f);
     reduction = clampFinite (reduction, 0.0f, maxReductionDb, maxReductionDb);
 
-    return reduction > 0.0f ? std::pow (10.0f, -reduction * 0.05f) : 1.0f;
+    return reduction > 0.0f ? PreciseMath::decibelsToGain (-reduction) : 1.0f;
 }
 
 void Detector::runLinkedDetector (const float* u0, const float* u1, int n, const ChunkControls& controls) noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PreciseMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,6 +71,6 @@ namespace DspMath
     /** exp (-1 / (seconds x sampleRate)): the coefficient of a one-pole with that time constant. */
     inline float onePoleCoefficient (float seconds, float sampleRate) noexcept
     {
-        return std::exp (-1.0f / (seconds * sampleRate));
+        return PreciseMath::exp (-1.0f / (seconds * sampleRate));
     }
 }

@@ -51,7 +51,7 @@ namespace
     float shoulderPower (float base, float exponent) noexcept
     {
         base = clamp (base, 0.0f, 1.0f);
-        return base > 0.0f ? std::pow (base, exponent) : 0.0f;
+        return base > 0.0f ? PreciseMath::pow (base, exponent) : 0.0f;
     }
 }
 
@@ -75,7 +75,7 @@ float EnvelopeFollower::detectLevel (float a, float s, const DetectorConstants& 
     const auto b = finiteOr ((rmsState * rmsWeight + rectified * peakWeight) / (peakWeight + rmsWeight), 0.0f);
 
     const auto b1 = std::max (b, 1.0e-6f);
-    auto b2 = finiteOr (b1 + (std::tanh (b1 * saturationDrive) / saturationDrive - b1) * saturationAmount, b);
+    auto b2 = finiteOr (b1 + (PreciseMath::tanh (b1 * saturationDrive) / saturationDrive - b1) * saturationAmount, b);
     b2 = std::max (b2, 0.0f);
 
     levelMemory = clampFinite (std::max ((levelMemory - b2) * k.levelMemory + b2, b2), 0.0f, maxLevel, b2);
@@ -179,7 +179,7 @@ float EnvelopeFollower::attackStep (float level, float s, float rms, float o, co
     const auto tgt2 = tgt + (1.0f + attackOvershootGrowth * o) * attackOvershoot * std::max (rise, 0.0f);
 
     inAttack = true;
-    return clampFinite (tgt2 + (envelope - tgt2) * std::pow (coef, e), 0.0f, maxLevel, envelope);
+    return clampFinite (tgt2 + (envelope - tgt2) * PreciseMath::pow (coef, e), 0.0f, maxLevel, envelope);
 }
 
 float EnvelopeFollower::releaseTarget (float level, const DetectorConstants& k) const noexcept
@@ -220,7 +220,7 @@ float EnvelopeFollower::releaseStep (float s, float target, float cand, bool sta
     const auto c2 = std::max (DspMath::onePoleCoefficient (tau2, k.sampleRate), k.slowReleaseFloor);
 
     // Near the top of the release (p near 1) the slow coefficient dominates, near the target the fast one.
-    const auto g = 1.0f / (1.0f + std::exp (-logisticSteepness * (p - 0.5f)));
+    const auto g = 1.0f / (1.0f + PreciseMath::exp (-logisticSteepness * (p - 0.5f)));
 
     releaseBump *= k.releaseBump;
 

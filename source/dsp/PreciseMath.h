@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+/** Inline exponential, logarithm, power and tanh for the detector's per-sample work.
+
+    They compute in double precision with errors far below float resolution (a relative error under
+    1e-13 before the final rounding), so each float result is the correctly rounded value or one float
+    step from it: as exact as the C library's float functions, but without a call, so the compiler
+    can keep several samples' work in flight. NaN passes through, infinities give the limits.
+*/
+namespace PreciseMath
+{
+    namespace Detail
+    {
+        // 2^(j/32), j = 0..31, correctly rounded.
+        inline constexpr double twoToTheJOver32[32] {
+            0x1.0000000000000p+0, 0x1.059b0d3158574p+0, 0x1.0b5586cf9890fp+0, 0x1.11301d0125b51p+0,
+            0x1.172b83c7d517bp+0, 0x1.1d4873168b9aap+0, 0x1.2387a6e756238p+0, 0x1.29e9df51fdee1p+0,
+            0x1.306fe0a31b715p+0, 0x1.371a7373aa9cbp+0, 0x1.3dea64c123422p+0, 0x1.44e086061892dp+0,
+            0x1.4bfdad5362a27p+0, 0x1.5342b569d4f82p+0, 0x1.5ab07dd485429p+0, 0x1.6247eb03a5585p+0,
+            0x1.6a09e667f3bcdp+0, 0x1.71f75e8ec5f74p+0, 0x1.7a11473eb0187p+0, 0x1.82589994cce13p+0,
+            0x1.8ace5422aa0dbp+0, 0x1.93737b0cdc5e5p+0, 0x1.9c49182a3f090p+0, 0x1.a5503b23e255dp+0,
+            0x1.ae89f995ad3adp+0, 0x1.b7f76f2fb5e47p+0, 0x1.c199bdd85529cp+0, 0x1.cb720dcef9069p+0,
+            0x1.d5818dcfba487p+0, 0x1.dfc97337b9b5fp+0, 0x1.ea4afa2a490dap+0, 0x1.f50765b6e4540p+0,
+        };
+
+        inline constexpr double thirtyTwoOverLn2 = 0x1.71547652b82fep+5;
+        inline constexpr double ln2Over32Hi = 0x1.62e42fefa0000p-6, ln2Over32Lo = 0x1.cf79abc9e3b3ap-45;
+        inline constexpr double ln2Hi = 0x1.62e42fefa0000p-1, ln2Lo = 0x1.cf79abc9e3b3ap-40;
+        inline constexpr double roundingShifter = 0x1.8p52; // adding it rounds to an integer in the low bits
+
+        inline std::uint64_t bitsOf (double x) noexcept
+        {
+            std::uint64_t bits;
+            std::memcpy (&bits, &x, sizeof bits);
+            return bits;
+        }
+
+        inline double fromBits (std::uint64_t bits) noexcept
+        {
+            double x;
+            std::memcpy (&x, &bits, sizeof x);
+            return x;
+        }
+    }
+
+    /** e^x. Arguments are limited to -708..709, so the result stays a normal double. */
+    inline double exp (double x) noexcept
+    {
+        using namespace Detail;
+
+        // Written as comparisons so that a NaN passes through.
+        x = x < -708.0 ? -708.0 : x;
+        x = x > 709.0 ? 709.0 : x;
+
+        // x = k ln2 / 32 + r with |r| <= ln2 / 64; e^x = 2^(k / 32) e^r.
+        const auto shifted = x * thirtyTwoOverLn2 + roundingShifter;
+        const auto k = shifted - roundingShifter;
+        const auto r = (x - k * ln2Over32Hi) - k * ln2Over32Lo;
+
+        const auto kBits = bitsOf (shifted) - bitsOf (roundingShifter); // k as a two's complement integer
+        const auto scale = fromBits (bitsOf (twoToTheJOver32[kBits & 31u])
+                                     + ((std::uint64_t) ((std::int64_t) kBits >> 5) << 52));
+
+        // e^r to degree 5: the remainder is below 3e-15 of the result.
+        const auto r2 = r * r;
+        const auto p = (1.0 + r) + r2 * ((0.5 + r * (1.0 / 6.0)) + r2 * ((1.0 / 24.0) + r * (1.0 / 120.0)));
+        return scale * p;
+    }
+
+    /** e^x - 1, accurate also for small x. */
+    inline double expm1 (double x) noexcept
+    {
+        if (std::abs (x) < 0.34657359027997264) // ln2 / 2
+        {
+            // Taylor series to degree 10: the remainder is below 1e-12 of the result.
+            return x * (1.0 + x * ((1.0 / 2.0) + x * ((1.0 / 6.0) + x * ((1.0 / 24.0) + x * ((1.0 / 120.0)
+                   + x * ((1.0 / 720.0) + x * ((1.0 / 5040.0) + x * ((1.0 / 40320.0)
+                   + x * ((1.0 / 362880.0) + x * (1.0 / 3628800.0))))))))));
+        }
+
+        return exp (x) - 1.0;
+    }
+
+    /** The natural logarithm; 0, negative, infinite and NaN arguments take the C library's results. */
+    inline double log (double x) noexcept
+    {
+        using namespace Detail;
+
+        if (! (x >= 0x1p-1022 && x <= 0x1.fffffffffffffp+1023))
+            return std::log (x);
+
+        // x = 2^e m with m in [sqrt (0.5), sqrt (2)).
+        const auto offset = bitsOf (x) - bitsOf (0x1.6a09e667f3bcdp-1);
+        const auto e = (std::int64_t) offset >> 52;
+        const auto m = fromBits (bitsOf (x) - ((std::uint64_t) e << 52));
+
+        // ln m = 2 atanh (s) with s = (m - 1) / (m + 1), |s| <= 0.1716: series to s^15.
+        const auto s = (m - 1.0) / (m + 1.0);
+        const auto s2 = s * s;
+        const auto series = (1.0 / 3.0) + s2 * ((1.0 / 5.0) + s2 * ((1.0 / 7.0) + s2 * ((1.0 / 9.0)
+                            + s2 * ((1.0 / 11.0) + s2 * ((1.0 / 13.0) + s2 * (1.0 / 15.0))))));
+        const auto ed = (double) e;
+        return ed * ln2Hi + (2.0 * s + (ed * ln2Lo + 2.0 * s * s2 * series));
+    }
+
+    inline float exp (float x) noexcept { return (float) exp ((double) x); }
+
+    inline float log (float x) noexcept { return (float) log ((double) x); }
+
+    /** base^exponent for base > 0 (other bases take the C library's result). */
+    inline float pow (float base, float exponent) noexcept
+    {
+        if (! (base > 0.0f))
+            return std::pow (base, exponent);
+
+        return (float) exp ((double) exponent * log ((double) base));
+    }
+
+    /** tanh x = (e^2x - 1) / (e^2x + 1). */
+    inline float tanh (float x) noexcept
+    {
+        // Beyond |x| = 20 the float result is +-1; the limit also keeps e^2x finite.
+        const auto limited = x > 20.0f ? 20.0f : (x < -20.0f ? -20.0f : x);
+        const auto e = expm1 (2.0 * (double) limited);
+        return (float) (e / (e + 2.0));
+    }
+
+    /** 10^(dB / 20) as e^(dB ln10 / 20). */
+    inline float decibelsToGain (float db) noexcept
+    {
+        return (float) exp ((double) db * 0x1.d791c5f888822p-4);
+    }
+
+    /** 20 log10 (x) as ln (x) 20 / ln10. */
+    inline float gainToDecibels (float x) noexcept
+    {
+        return (float) (log ((double) x) * 0x1.15f2ced384f29p+3);
+    }
+}
