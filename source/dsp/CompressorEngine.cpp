@@ -380,17 +380,18 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
 
     dcBlocker.process (y, c, 0, length);
 
+    // The limiter's gains are independent per channel: both in one loop overlap their dependency chains.
+    if (b.limiterActive)
+        for (int i = 0; i < length; ++i)
+            for (int k = 0; k < c; ++k)
+                y[(size_t) k][i] = limiter.processSample (k, y[(size_t) k][i], b.limiterRelease.at (offset + i),
+                                                          b.limiter.at (offset + i), b.limiter.isRamping());
+
     const auto vintageMoving = b.vintage.isRamping();
 
     for (int k = 0; k < c; ++k)
     {
-        auto* yk = y[(size_t) k];
-
-        if (b.limiterActive)
-            for (int i = 0; i < length; ++i)
-                yk[i] = limiter.processSample (k, yk[i], b.limiterRelease.at (offset + i),
-                                               b.limiter.at (offset + i), b.limiter.isRamping());
-
+        const auto* yk = y[(size_t) k];
         auto* o = out[(size_t) k] + offset;
 
         for (int i = 0; i < length; ++i)
