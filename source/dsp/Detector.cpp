@@ -17,7 +17,7 @@ namespace
     // The attack and release controls' times are the 10 %-90 % times of these one-poles.
     constexpr float attackTimeDivisor = 3.8897202f;
     constexpr float releaseTimeDivisor = 6.638352f;
-    constexpr float attackHoldSeconds = 0.0005f;
+    constexpr double attackHoldSeconds = 0.0005; // in double: the float nearest 0.0005 would round ties up
 
     constexpr float softKneeDb = 6.0f, hardKneeDb = 0.001f;
 
@@ -90,7 +90,7 @@ void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr
     k.tauR = std::max (std::max (p.releaseMs * 0.001f, 0.001f) / releaseTimeDivisor, 1.0e-6f);
     k.rf = clamp ((p.releaseMs - 50.0f) / 450.0f, 0.0f, 1.0f);
     k.vintage = p.vintage;
-    k.attackHoldSamples = (int) std::nearbyint (attackHoldSeconds * sr);
+    k.attackHoldSamples = (int) std::nearbyint (attackHoldSeconds * (double) sr);
 
     k.releaseCandidate = cache.onePole (ExpCache::releaseCandidate, k.tauR, sr);
     k.fastReleaseFloor = cache.onePole (ExpCache::fastRelease, 0.01f, sr);

@@ -65,6 +65,22 @@ namespace
         }
     }
 
+    TEST (Detector, AttackHoldIsHalfAMillisecondRoundedHalvesToEven)
+    {
+        struct Case { float sampleRate; int samples; };
+        const Case cases[] { { 44100.0f, 22 }, { 48000.0f, 24 }, { 96000.0f, 48 }, { 41000.0f, 20 },
+                             { 45000.0f, 22 }, { 49000.0f, 24 }, { 9000.0f, 4 } };
+
+        for (const auto& c : cases)
+        {
+            ExpCache cache;
+            Detector detector;
+            detector.prepare (c.sampleRate, 0, true);
+            detector.beginBlock (ParameterSnapshot {}, cache, c.sampleRate, 2);
+            EXPECT_EQ (detector.getConstants().attackHoldSamples, c.samples) << c.sampleRate;
+        }
+    }
+
     TEST (StaticCurve, EveryRatioChoiceMapsToItsRatio)
     {
         const float ratios[] { 1.5f, 2.0f, 4.0f, 6.0f, 8.0f, 12.0f, 20.0f, 100.0f };
