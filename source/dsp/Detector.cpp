@@ -269,9 +269,17 @@ void Detector::runLinkedDetector (const float* u0, const float* u1, int n, const
         const auto f1 = sidechain.process (sidechain.linked[1], u1[i], amounts);
         const auto s = std::abs (f0) >= std::abs (f1) ? f0 : f1;
         linkedSign[(size_t) i] = s;
-        linkedLevel[(size_t) i] = detector.detectLevel (std::max (std::abs (f0), std::abs (f1)), s, constants);
+        linkedRectified[(size_t) i] = detector.rectifyAndAverage (std::max (std::abs (f0), std::abs (f1)), s, constants);
         linkedRms[(size_t) i] = detector.rmsState;
     }
+
+    // Samples the linked detector skips leave stale values here, which nothing reads.
+    for (int i = 0; i < n; ++i)
+        linkedLevel[(size_t) i] = EnvelopeFollower::saturate (linkedRectified[(size_t) i], linkedRms[(size_t) i]);
+
+    for (int i = 0; i < n; ++i)
+        if (link[(size_t) i] > notLinked)
+            linkedLevel[(size_t) i] = detector.holdLevel (linkedLevel[(size_t) i], linkedRectified[(size_t) i], constants);
 
     const auto& behaviour = constants.vintage ? EnvelopeFollower::linkedVintage : EnvelopeFollower::linkedClassic;
 
@@ -300,9 +308,22 @@ void Detector::runDualMonoDetector (const float* u0, const float* u1, int n, con
         {
             const auto f = sidechain.process (sidechain.dualMono[k], u[k][i], amounts);
             channelSign[k][j] = f;
-            channelLevel[k][j] = detectors[k + 1].detectLevel (std::abs (f), f, constants);
+            channelRectified[k][j] = detectors[k + 1].rectifyAndAverage (std::abs (f), f, constants);
             channelRms[k][j] = detectors[k + 1].rmsState;
         }
+    }
+
+    for (size_t k = 0; k < channels; ++k)
+        for (int i = 0; i < n; ++i)
+            channelLevel[k][(size_t) i] = EnvelopeFollower::saturate (channelRectified[k][(size_t) i], channelRms[k][(size_t) i]);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto j = (size_t) i;
+
+        if (link[j] < fullyLinked)
+            for (size_t k = 0; k < channels; ++k)
+                channelLevel[k][j] = detectors[k + 1].holdLevel (channelLevel[k][j], channelRectified[k][j], constants);
     }
 
     const auto& behaviour = constants.vintage ? EnvelopeFollower::dualMonoVintage : EnvelopeFollower::dualMonoClassic;

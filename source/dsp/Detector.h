@@ -91,6 +91,7 @@ private:
     std::array<float, 2> smallestGain { 1.0f, 1.0f };
 
     // Per-sample values of the chunk in progress.
-    ChunkArray link {}, linkedLevel {}, linkedSign {}, linkedRms {}, linkedEnvelope {};
-    std::array<ChunkArray, 2> channelLevel {}, channelSign {}, channelRms {}, channelEnvelope {}, staticGain {};
+    ChunkArray link {}, linkedRectified {}, linkedLevel {}, linkedSign {}, linkedRms {}, linkedEnvelope {};
+    std::array<ChunkArray, 2> channelRectified {}, channelLevel {}, channelSign {}, channelRms {}, channelEnvelope {},
+                              staticGain {};
 };

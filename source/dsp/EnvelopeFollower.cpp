@@ -9,16 +9,6 @@ using DspMath::finiteOr;
 
 namespace
 {
-    constexpr float maxLevel = 64.0f;
-
-    // detectLevel: the rectifier's asymmetry, the peak/RMS blend and the gentle saturation.
-    constexpr float positiveRectify = 1.03f, negativeRectify = 0.97f;
-    const float rmsWeight = std::pow (0.25f, 0.55f);  // 0.4356 of the blend once normalised
-    const float peakWeight = std::pow (0.75f, 1.75f); // 0.5644
-    constexpr float saturationAmount = 0.03f;
-    constexpr float saturationDrive = 1.0f + 6.0f * saturationAmount; // 1.18
-    constexpr float levelMemoryShare = 0.25f;
-
     // Attack: the target's mix of peak level and RMS, the overshoot and the coefficient blend.
     constexpr float attackLevelShare = 0.35f, attackRmsShare = 0.65f;
     constexpr float attackOvershoot = 0.03f;
@@ -61,27 +51,6 @@ void EnvelopeFollower::forgetReleasePhase() noexcept
     inRelease = false;
     releaseTime = 0.0f;
     releaseStartLevel = 0.0f;
-}
-
-float EnvelopeFollower::detectLevel (float a, float s, const DetectorConstants& k) noexcept
-{
-    const auto rectified = a * (s >= 0.0f ? positiveRectify : negativeRectify);
-
-    const auto rms = finiteOr (std::sqrt (std::max (rectified * rectified * (1.0f - k.rms)
-                                                        + rmsState * rmsState * k.rms, 0.0f)),
-                               rectified);
-    rmsState = clamp (rms, 0.0f, maxLevel);
-
-    const auto b = finiteOr ((rmsState * rmsWeight + rectified * peakWeight) / (peakWeight + rmsWeight), 0.0f);
-
-    const auto b1 = std::max (b, 1.0e-6f);
-    auto b2 = finiteOr (b1 + (PreciseMath::tanh (b1 * saturationDrive) / saturationDrive - b1) * saturationAmount, b);
-    b2 = std::max (b2, 0.0f);
-
-    levelMemory = clampFinite (std::max ((levelMemory - b2) * k.levelMemory + b2, b2), 0.0f, maxLevel, b2);
-
-    const auto level = b2 + levelMemoryShare * std::max (levelMemory - b2, 0.0f);
-    return clampFinite (level, 0.0f, maxLevel, rectified);
 }
 
 float EnvelopeFollower::follow (float level, float s, float rms, const DetectorConstants& k,

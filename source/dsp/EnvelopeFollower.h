@@ -2,9 +2,12 @@
 
 #include "DetectorConstants.h"
 
+#include <algorithm>
+#include <cmath>
+
 /** One level detector with its envelope: the linked detector, or one channel of the dual-mono pair.
 
-    detectLevel turns a rectified sidechain sample into a level (asymmetric rectifier, short RMS, fixed
+    The level detector turns a rectified sidechain sample into a level (asymmetric rectifier, short RMS, fixed
     peak/RMS blend, slight tanh saturation, short peak-hold). follow moves the envelope towards it with
     a program-dependent attack and release. Levels and envelope are linear amplitudes within 0..64, and
     every stored value is repaired as soon as it becomes non-finite. Audio thread only.
@@ -31,10 +34,45 @@ public:
     /** Forgets the running release phase (used when the topology changes). */
     void forgetReleasePhase() noexcept;
 
-    float detectLevel (float magnitude, float signedSample, const DetectorConstants& k) noexcept;
+    /** The level detector runs in three passes over a chunk, so that the saturation, which has no
+        memory, overlaps across samples between the two memories' recurrences.
+
+        First the asymmetric rectifier and the running RMS: returns the rectified magnitude and
+        leaves the RMS of this sample in rmsState.
+    */
+    float rectifyAndAverage (float magnitude, float signedSample, const DetectorConstants& k) noexcept
+    {
+        const auto rectified = magnitude * (signedSample >= 0.0f ? positiveRectify : negativeRectify);
+        const auto rms = DspMath::finiteOr (std::sqrt (std::max (rectified * rectified * (1.0f - k.rms)
+                                                                     + rmsState * rmsState * k.rms, 0.0f)),
+                                            rectified);
+        rmsState = DspMath::clamp (rms, 0.0f, maxLevel);
+        return rectified;
+    }
+
+    /** Then the fixed peak/RMS blend and the gentle tanh saturation, from the sample's RMS. */
+    static float saturate (float rectified, float rms) noexcept
+    {
+        using DspMath::finiteOr;
+        const auto b = finiteOr ((rms * rmsWeight + rectified * peakWeight) / (peakWeight + rmsWeight), 0.0f);
+        const auto b1 = std::max (b, 1.0e-6f);
+        const auto b2 = finiteOr (b1 + (PreciseMath::tanh (b1 * saturationDrive) / saturationDrive - b1)
+                                           * saturationAmount,
+                                  b);
+        return std::max (b2, 0.0f);
+    }
+
+    /** Last the short peak-hold memory: returns the detector's level. */
+    float holdLevel (float saturated, float rectified, const DetectorConstants& k) noexcept
+    {
+        const auto b2 = saturated;
+        levelMemory = DspMath::clampFinite (std::max ((levelMemory - b2) * k.levelMemory + b2, b2), 0.0f, maxLevel, b2);
+        const auto level = b2 + levelMemoryShare * std::max (levelMemory - b2, 0.0f);
+        return DspMath::clampFinite (level, 0.0f, maxLevel, rectified);
+    }
 
     /** One envelope step towards level; returns the new envelope. rms is the running RMS as
-        detectLevel left it for the same sample (the attack aims between level and RMS).
+        rectifyAndAverage left it for the same sample (the attack aims between level and RMS).
     */
     float follow (float level, float signedSample, float rms, const DetectorConstants& k,
                   const DetectorShape& shape, const ReleaseBehaviour& behaviour) noexcept;
@@ -51,6 +89,16 @@ public:
     bool inAttack = false;
 
 private:
+    static constexpr float maxLevel = 64.0f;
+
+    // The level detector: the rectifier's asymmetry, the peak/RMS blend and the gentle saturation.
+    static constexpr float positiveRectify = 1.03f, negativeRectify = 0.97f;
+    static inline const float rmsWeight = std::pow (0.25f, 0.55f);  // 0.4356 of the blend once normalised
+    static inline const float peakWeight = std::pow (0.75f, 1.75f); // 0.5644
+    static constexpr float saturationAmount = 0.03f;
+    static constexpr float saturationDrive = 1.0f + 6.0f * saturationAmount; // 1.18
+    static constexpr float levelMemoryShare = 0.25f;
+
     float attackStep (float level, float signedSample, float rms, float overThreshold,
                       const DetectorConstants& k, const DetectorShape& shape) noexcept;
     float releaseTarget (float level, const DetectorConstants& k) const noexcept;
