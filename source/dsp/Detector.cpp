@@ -166,33 +166,46 @@ void Detector::processChunk (const float* u0, const float* u1, float* g0, float*
         }
     }
 
-    // The gain smoother.
+    // The gain smoother. Its state and the meter's record stay in locals: the output pointers could alias the members, which
+    // would otherwise make every sample reload it from memory.
+    auto previous0 = previousGain[0], previous1 = previousGain[1];
+    auto smallest0 = smallestGain[0], smallest1 = smallestGain[1];
+    // Set once a linked sample has given both channels one gain: a gain within gainFloor..1 is its own
+    // mean exactly (doubling and halving it does not round), so the next linked sample may skip the
+    // averaging and its clamp.
+    auto sameGains = false;
+
     for (int i = 0; i < n; ++i)
     {
         const auto j = (size_t) i;
 
         if (numChannels >= 2 && link[j] >= fullyLinked)
         {
-            const auto previous = clampFinite ((previousGain[0] + previousGain[1]) * 0.5f, gainFloor, 1.0f, gainFloor);
+            const auto previous = sameGains ? previous0
+                                            : clampFinite ((previous0 + previous1) * 0.5f, gainFloor, 1.0f, gainFloor);
             const auto g = smoothGain (staticGain[0][j], previous, previous);
-            previousGain = { g, g };
+            previous0 = previous1 = g;
+            sameGains = true;
             g0[i] = g1[i] = g;
         }
         else
         {
-            for (size_t k = 0; k < (size_t) std::min (numChannels, 2); ++k)
-            {
-                const auto previous = previousGain[k];
-                previousGain[k] = smoothGain (staticGain[k][j], previous, clampFinite (previous, gainFloor, 1.0f, gainFloor));
-            }
+            previous0 = smoothGain (staticGain[0][j], previous0, clampFinite (previous0, gainFloor, 1.0f, gainFloor));
 
-            g0[i] = previousGain[0];
-            g1[i] = numChannels >= 2 ? previousGain[1] : g0[i];
+            if (numChannels >= 2)
+                previous1 = smoothGain (staticGain[1][j], previous1, clampFinite (previous1, gainFloor, 1.0f, gainFloor));
+
+            sameGains = false;
+            g0[i] = previous0;
+            g1[i] = numChannels >= 2 ? previous1 : g0[i];
         }
 
-        smallestGain[0] = std::min (smallestGain[0], std::max (1.0e-12f, std::min (g0[i], 1.0f)));
-        smallestGain[1] = std::min (smallestGain[1], std::max (1.0e-12f, std::min (g1[i], 1.0f)));
+        smallest0 = std::min (smallest0, std::max (1.0e-12f, std::min (g0[i], 1.0f)));
+        smallest1 = std::min (smallest1, std::max (1.0e-12f, std::min (g1[i], 1.0f)));
     }
+
+    previousGain = { previous0, previous1 };
+    smallestGain = { smallest0, smallest1 };
 }
 
 SidechainFilters::Amounts Detector::sidechainAmounts (const ChunkControls& controls, int i) const noexcept
