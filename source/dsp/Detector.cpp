@@ -150,19 +150,17 @@ void Detector::processChunk (const float* u0, const float* u1, float* g0, float*
         for (auto& level : levels)
             level = clamp (DspMath::finiteOr (level, constants.thrGain), 0.0f, maxLevel);
 
-        const auto shape = shapeAt (controls, i);
-
         if (numChannels >= 2 && l >= fullyLinked)
         {
             const auto u = std::abs (u0[i]) >= std::abs (u1[i]) ? u0[i] : u1[i];
-            staticGain[0][j] = staticGainOf (levels[0], u, shape);
+            staticGain[0][j] = staticGainOf (levels[0], u, controls, i);
         }
         else
         {
-            staticGain[0][j] = staticGainOf (levels[0], u0[i], shape);
+            staticGain[0][j] = staticGainOf (levels[0], u0[i], controls, i);
 
             if (numChannels >= 2)
-                staticGain[1][j] = staticGainOf (levels[1], u1[i], shape);
+                staticGain[1][j] = staticGainOf (levels[1], u1[i], controls, i);
         }
     }
 
@@ -226,10 +224,10 @@ float Detector::smoothGain (float target, float previous, float fallback) const 
     return clampFinite ((1.0f - coef) * gNew + coef * previous, gainFloor, 1.0f, gNew);
 }
 
-float Detector::staticGainOf (float level, float u, const DetectorShape& shape) const noexcept
+float Detector::staticGainOf (float level, float u, const ChunkControls& controls, int sample) const noexcept
 {
-    // Most of the time a level sits under the knee: no reduction, without the logarithm.
-    return level < constants.belowKneeLevel ? 1.0f : computeStaticGain (levelToDb (level), u, shape);
+    // Most of the time a level sits under the knee: no reduction, without the logarithm or the shape.
+    return level < constants.belowKneeLevel ? 1.0f : computeStaticGain (levelToDb (level), u, shapeAt (controls, sample));
 }
 
 float Detector::levelToDb (float level) const noexcept

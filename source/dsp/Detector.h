@@ -77,7 +77,7 @@ private:
     void runDualMonoDetector (const float* u0, const float* u1, int numSamples, const ChunkControls& controls) noexcept;
     SidechainFilters::Amounts sidechainAmounts (const ChunkControls& controls, int sample) const noexcept;
     DetectorShape shapeAt (const ChunkControls& controls, int sample) const noexcept;
-    float staticGainOf (float level, float u, const DetectorShape& shape) const noexcept;
+    float staticGainOf (float level, float u, const ChunkControls& controls, int sample) const noexcept;
     float levelToDb (float level) const noexcept;
     float smoothGain (float target, float previous, float fallback) const noexcept;
 
