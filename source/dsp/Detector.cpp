@@ -113,22 +113,57 @@ void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr
 void Detector::processChunk (const float* u0, const float* u1, float* g0, float* g1, int n,
                              const ChunkControls& controls) noexcept
 {
-    auto anyLinked = false, anyDualMono = false;
+    for (int i = 0; i < n; ++i)
+        link[(size_t) i] = clamp (controls.link.at (controls.offset + i), 0.0f, 1.0f);
+
+    // The link is a straight line across the block, so each topology runs over one unbroken stretch.
+    linkedStretch = stretchWhere (n, [this] (int i) { return link[(size_t) i] > notLinked; });
+    dualMonoStretch = stretchWhere (n, [this] (int i) { return link[(size_t) i] < fullyLinked; });
+    prepareShapes (controls, n);
+
+    // Only the topologies the link asks for run; both run only while it moves.
+    if (linkedStretch.first < linkedStretch.second)
+        runLinkedDetector (u0, u1, controls);
+
+    if (dualMonoStretch.first < dualMonoStretch.second)
+        runDualMonoDetector (u0, u1, controls);
+
+    if (numChannels >= 2 && linkedStretch == Stretch { 0, n } && dualMonoStretch.first == dualMonoStretch.second)
+        computeLinkedGains (u0, u1, g0, g1, n);
+    else
+        computeGains (u0, u1, g0, g1, n);
+}
+
+void Detector::computeLinkedGains (const float* u0, const float* u1, float* g0, float* g1, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const auto j = (size_t) i;
+        const auto level = clamp (DspMath::finiteOr (linkedEnvelope[j], constants.thrGain), 0.0f, maxLevel);
+        const auto u = std::abs (u0[i]) >= std::abs (u1[i]) ? u0[i] : u1[i];
+        staticGain[0][j] = staticGainOf (level, u, i);
+    }
+
+    // A gain within gainFloor..1 is its own mean exactly (doubling and halving it does not round), so
+    // only the first sample needs the average of both channels' previous gains.
+    auto previous = clampFinite ((previousGain[0] + previousGain[1]) * 0.5f, gainFloor, 1.0f, gainFloor);
+    auto smallest0 = smallestGain[0], smallest1 = smallestGain[1];
 
     for (int i = 0; i < n; ++i)
     {
-        link[(size_t) i] = clamp (controls.link.at (controls.offset + i), 0.0f, 1.0f);
-        anyLinked = anyLinked || link[(size_t) i] > notLinked;
-        anyDualMono = anyDualMono || link[(size_t) i] < fullyLinked;
+        const auto g = smoothGain (staticGain[0][(size_t) i], previous, previous);
+        previous = g;
+        g0[i] = g1[i] = g;
+        smallest0 = std::min (smallest0, std::max (1.0e-12f, std::min (g, 1.0f)));
+        smallest1 = std::min (smallest1, std::max (1.0e-12f, std::min (g, 1.0f)));
     }
 
-    // Only the topologies the link asks for run; both run only while it moves.
-    if (anyLinked)
-        runLinkedDetector (u0, u1, n, controls);
+    previousGain = { previous, previous };
+    smallestGain = { smallest0, smallest1 };
+}
 
-    if (anyDualMono)
-        runDualMonoDetector (u0, u1, n, controls);
-
+void Detector::computeGains (const float* u0, const float* u1, float* g0, float* g1, int n) noexcept
+{
     // Levels to static gains: no memory, so every sample of the chunk is independent.
     for (int i = 0; i < n; ++i)
     {
@@ -153,14 +188,14 @@ void Detector::processChunk (const float* u0, const float* u1, float* g0, float*
         if (numChannels >= 2 && l >= fullyLinked)
         {
             const auto u = std::abs (u0[i]) >= std::abs (u1[i]) ? u0[i] : u1[i];
-            staticGain[0][j] = staticGainOf (levels[0], u, controls, i);
+            staticGain[0][j] = staticGainOf (levels[0], u, i);
         }
         else
         {
-            staticGain[0][j] = staticGainOf (levels[0], u0[i], controls, i);
+            staticGain[0][j] = staticGainOf (levels[0], u0[i], i);
 
             if (numChannels >= 2)
-                staticGain[1][j] = staticGainOf (levels[1], u1[i], controls, i);
+                staticGain[1][j] = staticGainOf (levels[1], u1[i], i);
         }
     }
 
@@ -168,9 +203,8 @@ void Detector::processChunk (const float* u0, const float* u1, float* g0, float*
     // would otherwise make every sample reload it from memory.
     auto previous0 = previousGain[0], previous1 = previousGain[1];
     auto smallest0 = smallestGain[0], smallest1 = smallestGain[1];
-    // Set once a linked sample has given both channels one gain: a gain within gainFloor..1 is its own
-    // mean exactly (doubling and halving it does not round), so the next linked sample may skip the
-    // averaging and its clamp.
+    // Set once a linked sample has given both channels one gain: such a gain is its own mean exactly,
+    // so the next linked sample may skip the averaging and its clamp.
     auto sameGains = false;
 
     for (int i = 0; i < n; ++i)
@@ -206,15 +240,37 @@ void Detector::processChunk (const float* u0, const float* u1, float* g0, float*
     smallestGain = { smallest0, smallest1 };
 }
 
+template <typename Predicate>
+Detector::Stretch Detector::stretchWhere (int n, Predicate&& holds) noexcept
+{
+    int begin = 0, end = n;
+
+    while (begin < end && ! holds (begin))
+        ++begin;
+
+    while (end > begin && ! holds (end - 1))
+        --end;
+
+    return { begin, end };
+}
+
+void Detector::prepareShapes (const ChunkControls& controls, int n) noexcept
+{
+    const auto* releaseShape = controls.releaseShape;
+    const auto moving = controls.vintage.isRamping()
+                        || ! std::all_of (releaseShape, releaseShape + n, [&] (float v) { return v == releaseShape[0]; });
+
+    // While neither control moves, every sample of the chunk has the first sample's shape.
+    shapeStride = moving ? 1 : 0;
+
+    for (int i = 0; i < (moving ? n : 1); ++i)
+        shapes[(size_t) i] = DetectorShape::from (releaseShape[i], controls.vintage.at (controls.offset + i));
+}
+
 SidechainFilters::Amounts Detector::sidechainAmounts (const ChunkControls& controls, int i) const noexcept
 {
     return { controls.highPass.at (controls.offset + i), controls.lowPass.at (controls.offset + i),
              controls.highPass.isRamping(), controls.lowPass.isRamping() };
-}
-
-DetectorShape Detector::shapeAt (const ChunkControls& controls, int i) const noexcept
-{
-    return DetectorShape::from (controls.releaseShape[i], controls.vintage.at (controls.offset + i));
 }
 
 float Detector::smoothGain (float target, float previous, float fallback) const noexcept
@@ -224,10 +280,10 @@ float Detector::smoothGain (float target, float previous, float fallback) const 
     return clampFinite ((1.0f - coef) * gNew + coef * previous, gainFloor, 1.0f, gNew);
 }
 
-float Detector::staticGainOf (float level, float u, const ChunkControls& controls, int sample) const noexcept
+float Detector::staticGainOf (float level, float u, int sample) const noexcept
 {
     // Most of the time a level sits under the knee: no reduction, without the logarithm or the shape.
-    return level < constants.belowKneeLevel ? 1.0f : computeStaticGain (levelToDb (level), u, shapeAt (controls, sample));
+    return level < constants.belowKneeLevel ? 1.0f : computeStaticGain (levelToDb (level), u, shapeAt (sample));
 }
 
 float Detector::levelToDb (float level) const noexcept
@@ -264,60 +320,63 @@ float Detector::computeStaticGain (float levelDb, float u, const DetectorShape& 
     return reduction > 0.0f ? PreciseMath::decibelsToGain (-reduction) : 1.0f;
 }
 
-void Detector::runLinkedDetector (const float* u0, const float* u1, int n, const ChunkControls& controls) noexcept
+void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept
 {
     auto& detector = detectors[0];
+    const auto [begin, end] = linkedStretch;
+    const auto filtering = sidechain.isActive (controls.highPass, controls.lowPass);
 
     // Sidechain and level first: they do not depend on the envelope (the envelope step reads the
     // running RMS as it was at its own sample, so that is kept per sample).
-    for (int i = 0; i < n; ++i)
+    for (int i = begin; i < end; ++i)
     {
-        if (link[(size_t) i] <= notLinked)
-            continue;
+        auto f0 = u0[i], f1 = u1[i];
 
-        const auto amounts = sidechainAmounts (controls, i);
-        const auto f0 = sidechain.process (sidechain.linked[0], u0[i], amounts);
-        const auto f1 = sidechain.process (sidechain.linked[1], u1[i], amounts);
+        if (filtering)
+        {
+            const auto amounts = sidechainAmounts (controls, i);
+            f0 = sidechain.process (sidechain.linked[0], f0, amounts);
+            f1 = sidechain.process (sidechain.linked[1], f1, amounts);
+        }
+
         const auto s = std::abs (f0) >= std::abs (f1) ? f0 : f1;
         linkedSign[(size_t) i] = s;
         linkedRectified[(size_t) i] = detector.rectifyAndAverage (std::max (std::abs (f0), std::abs (f1)), s, constants);
         linkedRms[(size_t) i] = detector.rmsState;
     }
 
-    // Samples the linked detector skips leave stale values here, which nothing reads.
-    for (int i = 0; i < n; ++i)
+    for (int i = begin; i < end; ++i)
         linkedLevel[(size_t) i] = EnvelopeFollower::saturate (linkedRectified[(size_t) i], linkedRms[(size_t) i]);
 
-    for (int i = 0; i < n; ++i)
-        if (link[(size_t) i] > notLinked)
-            linkedLevel[(size_t) i] = detector.holdLevel (linkedLevel[(size_t) i], linkedRectified[(size_t) i], constants);
+    for (int i = begin; i < end; ++i)
+        linkedLevel[(size_t) i] = detector.holdLevel (linkedLevel[(size_t) i], linkedRectified[(size_t) i], constants);
 
     const auto& behaviour = constants.vintage ? EnvelopeFollower::linkedVintage : EnvelopeFollower::linkedClassic;
 
-    for (int i = 0; i < n; ++i)
-        if (link[(size_t) i] > notLinked)
-            linkedEnvelope[(size_t) i] = detector.follow (linkedLevel[(size_t) i], linkedSign[(size_t) i],
-                                                          linkedRms[(size_t) i], constants, shapeAt (controls, i), behaviour);
+    for (int i = begin; i < end; ++i)
+        linkedEnvelope[(size_t) i] = detector.follow (linkedLevel[(size_t) i], linkedSign[(size_t) i],
+                                                      linkedRms[(size_t) i], constants, shapeAt (i), behaviour);
 }
 
-void Detector::runDualMonoDetector (const float* u0, const float* u1, int n, const ChunkControls& controls) noexcept
+void Detector::runDualMonoDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept
 {
     const std::array<const float*, 2> u { u0, u1 };
     const auto channels = (size_t) std::min (numChannels, 2);
+    const auto [begin, end] = dualMonoStretch;
+    const auto filtering = sidechain.isActive (controls.highPass, controls.lowPass);
 
     // The channels' detectors are independent: running them side by side lets their work overlap.
-    for (int i = 0; i < n; ++i)
+    for (int i = begin; i < end; ++i)
     {
         const auto j = (size_t) i;
+        SidechainFilters::Amounts amounts;
 
-        if (link[j] >= fullyLinked)
-            continue;
-
-        const auto amounts = sidechainAmounts (controls, i);
+        if (filtering)
+            amounts = sidechainAmounts (controls, i);
 
         for (size_t k = 0; k < channels; ++k)
         {
-            const auto f = sidechain.process (sidechain.dualMono[k], u[k][i], amounts);
+            const auto f = filtering ? sidechain.process (sidechain.dualMono[k], u[k][i], amounts) : u[k][i];
             channelSign[k][j] = f;
             channelRectified[k][j] = detectors[k + 1].rectifyAndAverage (std::abs (f), f, constants);
             channelRms[k][j] = detectors[k + 1].rmsState;
@@ -325,28 +384,19 @@ void Detector::runDualMonoDetector (const float* u0, const float* u1, int n, con
     }
 
     for (size_t k = 0; k < channels; ++k)
-        for (int i = 0; i < n; ++i)
+        for (int i = begin; i < end; ++i)
             channelLevel[k][(size_t) i] = EnvelopeFollower::saturate (channelRectified[k][(size_t) i], channelRms[k][(size_t) i]);
 
-    for (int i = 0; i < n; ++i)
-    {
-        const auto j = (size_t) i;
-
-        if (link[j] < fullyLinked)
-            for (size_t k = 0; k < channels; ++k)
-                channelLevel[k][j] = detectors[k + 1].holdLevel (channelLevel[k][j], channelRectified[k][j], constants);
-    }
+    for (int i = begin; i < end; ++i)
+        for (size_t k = 0; k < channels; ++k)
+            channelLevel[k][(size_t) i] = detectors[k + 1].holdLevel (channelLevel[k][(size_t) i], channelRectified[k][(size_t) i], constants);
 
     const auto& behaviour = constants.vintage ? EnvelopeFollower::dualMonoVintage : EnvelopeFollower::dualMonoClassic;
 
-    for (int i = 0; i < n; ++i)
+    for (int i = begin; i < end; ++i)
     {
         const auto j = (size_t) i;
-
-        if (link[j] >= fullyLinked)
-            continue;
-
-        const auto shape = shapeAt (controls, i);
+        const auto& shape = shapeAt (i);
 
         for (size_t k = 0; k < channels; ++k)
             channelEnvelope[k][j] = detectors[k + 1].follow (channelLevel[k][j], channelSign[k][j], channelRms[k][j],

@@ -6,6 +6,7 @@
 #include "SidechainFilters.h"
 
 #include <array>
+#include <utility>
 
 /** The detector and gain computer: from the two pre-gain samples of each sample it derives one gain
     per channel between -55 dB and 0 dB.
@@ -72,12 +73,20 @@ public:
 
 private:
     using ChunkArray = std::array<float, (size_t) maxChunk>;
+    using Stretch = std::pair<int, int>; // samples begin to end of a chunk
 
-    void runLinkedDetector (const float* u0, const float* u1, int numSamples, const ChunkControls& controls) noexcept;
-    void runDualMonoDetector (const float* u0, const float* u1, int numSamples, const ChunkControls& controls) noexcept;
+    template <typename Predicate>
+    static Stretch stretchWhere (int numSamples, Predicate&& holds) noexcept;
+
+    void prepareShapes (const ChunkControls& controls, int numSamples) noexcept;
+    const DetectorShape& shapeAt (int sample) const noexcept { return shapes[(size_t) (sample * shapeStride)]; }
+
+    void runLinkedDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept;
+    void runDualMonoDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept;
+    void computeLinkedGains (const float* u0, const float* u1, float* g0, float* g1, int numSamples) noexcept;
+    void computeGains (const float* u0, const float* u1, float* g0, float* g1, int numSamples) noexcept;
     SidechainFilters::Amounts sidechainAmounts (const ChunkControls& controls, int sample) const noexcept;
-    DetectorShape shapeAt (const ChunkControls& controls, int sample) const noexcept;
-    float staticGainOf (float level, float u, const ChunkControls& controls, int sample) const noexcept;
+    float staticGainOf (float level, float u, int sample) const noexcept;
     float levelToDb (float level) const noexcept;
     float smoothGain (float target, float previous, float fallback) const noexcept;
 
@@ -90,7 +99,11 @@ private:
     int numChannels = 2;
     std::array<float, 2> smallestGain { 1.0f, 1.0f };
 
-    // Per-sample values of the chunk in progress.
+    // Per-sample values of the chunk in progress. While ReleaseShape and Vintage hold still, only the
+    // first shape is filled and every sample reads it (stride 0).
+    std::array<DetectorShape, (size_t) maxChunk> shapes {};
+    int shapeStride = 0;
+    Stretch linkedStretch, dualMonoStretch;
     ChunkArray link {}, linkedRectified {}, linkedLevel {}, linkedSign {}, linkedRms {}, linkedEnvelope {};
     std::array<ChunkArray, 2> channelRectified {}, channelLevel {}, channelSign {}, channelRms {}, channelEnvelope {},
                               staticGain {};

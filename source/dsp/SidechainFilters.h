@@ -45,6 +45,13 @@ public:
     */
     void selectCutoff (int index) noexcept;
 
+    /** False when neither filter runs anywhere in a block: both amounts hold still at 0. */
+    static bool isActive (const BlockRamp& highPassAmount, const BlockRamp& lowPassAmount) noexcept
+    {
+        const auto active = [] (const BlockRamp& amount) { return amount.isRamping() || amount.first > 1.0e-6f; };
+        return active (highPassAmount) || active (lowPassAmount);
+    }
+
     float process (Pair& pair, float x, const Amounts& amounts) noexcept
     {
         if (amounts.highPass > 1.0e-6f || amounts.highPassRamping)
