@@ -30,6 +30,7 @@ namespace
 void Detector::prepare (float sampleRate, int sidechainHpfRow, bool linked)
 {
     sidechain.prepare (sampleRate, sidechainHpfRow);
+    shoulderTable.prepare (1.0f / sampleRate);
     resetMemories();
     detectorLinked = linked;
 }
@@ -78,6 +79,7 @@ void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr
     auto& k = constants;
     k.sampleRate = sr;
     k.secondsPerSample = 1.0f / sr;
+    k.shoulders = &shoulderTable;
 
     k.thrDb = p.thresholdDb;
     k.thrGain = std::max (1.0e-12f, DspMath::dbToGain (k.thrDb));

@@ -91,6 +91,7 @@ private:
     float smoothGain (float target, float previous, float fallback) const noexcept;
 
     SidechainFilters sidechain;
+    ReleaseShoulderTable shoulderTable;
     std::array<EnvelopeFollower, 3> detectors; // 0 linked, 1 and 2 the dual-mono channels
     std::array<float, 2> previousGain { 1.0f, 1.0f };
     bool detectorLinked = true;

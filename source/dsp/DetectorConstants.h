@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DspMath.h"
+#include "ReleaseShoulderTable.h"
 
 /** The detector's constants for one sub-block: threshold, ratio, knee, time constants and the one-pole
     coefficients derived from them (taken from the exponential cache).
@@ -15,6 +16,7 @@ struct DetectorConstants
     float tauA = 0.0064f, tauR = 0.015f, rf = 0.0f;
     bool vintage = false;
     int attackHoldSamples = 22;
+    const ReleaseShoulderTable* shoulders = nullptr; // for this sample rate
 
     float releaseCandidate = 0.0f; // c1
     float fastReleaseFloor = 0.0f; // c2

@@ -22,10 +22,12 @@ namespace DspMath
     template <typename T>
     constexpr T square (T x) noexcept { return x * x; }
 
-    /** v limited to lo..hi; a NaN passes through (use clampFinite where the design replaces it). */
+    /** v limited to lo..hi; a NaN passes through (use clampFinite where the design replaces it).
+        Written with std::max and std::min, which map onto the processor's min and max instructions.
+    */
     constexpr float clamp (float v, float lo, float hi) noexcept
     {
-        return v < lo ? lo : (v > hi ? hi : v);
+        return std::min (std::max (v, lo), hi);
     }
 
     /** v limited to lo..hi, or fallback when v is infinite or NaN. */
@@ -59,6 +61,13 @@ namespace DspMath
         x = clamp (x, -3.0f, 3.0f);
         const auto x2 = x * x;
         return x * (27.0f + x2) / (27.0f + 9.0f * x2);
+    }
+
+    /** base^exponent for a base clamped to 0..1; a zero base gives 0 without the power. */
+    inline float unitPower (float base, float exponent) noexcept
+    {
+        base = clamp (base, 0.0f, 1.0f);
+        return base > 0.0f ? PreciseMath::pow (base, exponent) : 0.0f;
     }
 
     /** (3 - 2x) x^2 over x clamped to 0..1. */

@@ -29,20 +29,11 @@ namespace
     constexpr float shoulder1Depth = (1.0f - 0.05f) / 11.95f;
     constexpr float shoulder2Depth = (1.0f - 0.05f) / 11.95f;
     constexpr float tailDepth = (1.5f - 0.05f) / 15.95f;
-    constexpr float shoulder1Length = 0.2f * 0.2495f + 0.0005f; // 0.0504 s
-    constexpr float shoulder2Length = 0.25f * 0.599f + 0.001f;  // 0.15075 s
+    constexpr float shoulder1Length = ReleaseShoulderTable::firstLength;  // 0.0504 s
+    constexpr float shoulder2Length = ReleaseShoulderTable::secondLength; // 0.15075 s
     constexpr float tailTimeScale = (1.2f - 0.05f) * 19.65f / 19.95f + 0.35f; // x tauR
-    constexpr float shoulder1Exponent = (1.0f - 0.05f) * 21.98f / 11.95f + 0.02f; // 1.7674
-    constexpr float shoulder2Exponent = shoulder1Exponent;
     constexpr float tailExponent = (1.5f - 0.05f) * 27.98f / 15.95f + 0.02f; // 2.5636
     constexpr float tailOnset = 0.55f;
-
-    /** base^exponent for a base clamped to 0..1; a zero base gives 0 without the power. */
-    float shoulderPower (float base, float exponent) noexcept
-    {
-        base = clamp (base, 0.0f, 1.0f);
-        return base > 0.0f ? PreciseMath::pow (base, exponent) : 0.0f;
-    }
 }
 
 void EnvelopeFollower::forgetReleasePhase() noexcept
@@ -50,6 +41,7 @@ void EnvelopeFollower::forgetReleasePhase() noexcept
     releaseReference = 0.0f;
     inRelease = false;
     releaseTime = 0.0f;
+    releaseSamples = 0;
     releaseStartLevel = 0.0f;
 }
 
@@ -77,6 +69,7 @@ float EnvelopeFollower::follow (float level, float s, float rms, const DetectorC
         releaseBump = 0.0f;
         inRelease = false;
         releaseTime = 0.0f;
+        releaseSamples = 0;
         releaseStartLevel = envelope;
     }
     else
@@ -94,6 +87,7 @@ float EnvelopeFollower::follow (float level, float s, float rms, const DetectorC
         if (start)
         {
             releaseTime = 0.0f;
+            releaseSamples = 0;
             releaseStartLevel = envelope;
         }
 
@@ -118,6 +112,7 @@ float EnvelopeFollower::follow (float level, float s, float rms, const DetectorC
         envelope = releaseShoulders (target, stepped, k);
 
         releaseTime += k.secondsPerSample;
+        ++releaseSamples;
         inRelease = true;
     }
 
@@ -219,20 +214,16 @@ float EnvelopeFollower::releaseShoulders (float target, float proposed, const De
 
     const auto t = releaseTime;
     const auto tailLength = std::max (tailTimeScale * k.tauR, 0.005f);
+    const auto u = clamp (t / std::max (tailLength + shoulder1Length + shoulder2Length, 1.0e-4f), 0.0f, 1.0f);
     auto v = proposed;
 
-    if (t < shoulder1Length)
-        v = std::max (proposed, target + span * 1.8f * shoulder1Depth
-                                             * shoulderPower (1.0f - t / shoulder1Length, shoulder1Exponent));
-    else if (t < shoulder1Length + shoulder2Length)
-        v = std::max (proposed, target + span * 2.2f * shoulder2Depth
-                                             * shoulderPower (1.0f - (t - shoulder1Length) / shoulder2Length,
-                                                              shoulder2Exponent));
-
-    const auto u = clamp (t / std::max (tailLength + shoulder1Length + shoulder2Length, 1.0e-4f), 0.0f, 1.0f);
-
+    // The tail replaces whatever the shoulders give, so a shoulder is evaluated only before the tail.
     if (u >= tailOnset)
-        v = target + span * 1.8f * tailDepth * shoulderPower (1.0f - (u - tailOnset) / 0.45f, tailExponent);
+        v = target + span * 1.8f * tailDepth * DspMath::unitPower (1.0f - (u - tailOnset) / 0.45f, tailExponent);
+    else if (t < shoulder1Length)
+        v = std::max (proposed, target + span * 1.8f * shoulder1Depth * k.shoulders->powerAt (releaseSamples, t));
+    else if (t < shoulder1Length + shoulder2Length)
+        v = std::max (proposed, target + span * 2.2f * shoulder2Depth * k.shoulders->powerAt (releaseSamples, t));
 
     if (! std::isfinite (v))
         v = envelope;

@@ -85,6 +85,7 @@ public:
     bool inRelease = false;
     float rmsState = 0.0f, levelMemory = 0.0f, density = 0.0f;
     float releaseBump = 0.0f, releaseTime = 0.0f, releaseStartLevel = 0.0f;
+    int releaseSamples = 0; // release samples since the phase began: releaseTime's step count
     int attackHold = 0;
     bool inAttack = false;
 
