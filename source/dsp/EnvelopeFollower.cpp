@@ -34,6 +34,9 @@ namespace
     constexpr float tailTimeScale = (1.2f - 0.05f) * 19.65f / 19.95f + 0.35f; // x tauR
     constexpr float tailExponent = (1.5f - 0.05f) * 27.98f / 15.95f + 0.02f; // 2.5636
     constexpr float tailOnset = 0.55f;
+
+    float exponential (float x) noexcept { return PreciseMath::exp (x); }
+    float powerOf (float base, float exponent) noexcept { return PreciseMath::pow (base, exponent); }
 }
 
 void EnvelopeFollower::forgetReleasePhase() noexcept
@@ -102,7 +105,7 @@ float EnvelopeFollower::follow (float level, float s, float rms, const DetectorC
             {
                 const auto tauC = ((clamp (envelope / k.thrGain, 0.0f, 1.0f) * 0.14999998f + 0.85f) * k.rf
                                    + (1.0f - k.rf)) * k.tauR;
-                candidateCoefficient = DspMath::onePoleCoefficient (tauC, k.sampleRate);
+                candidateCoefficient = candidateCoefficientCache.get (DspMath::onePoleCoefficient, tauC, k.sampleRate);
             }
         }
 
@@ -143,7 +146,7 @@ float EnvelopeFollower::attackStep (float level, float s, float rms, float o, co
     const auto tgt2 = tgt + (1.0f + attackOvershootGrowth * o) * attackOvershoot * std::max (rise, 0.0f);
 
     inAttack = true;
-    return clampFinite (tgt2 + (envelope - tgt2) * PreciseMath::pow (coef, e), 0.0f, maxLevel, envelope);
+    return clampFinite (tgt2 + (envelope - tgt2) * attackPowerCache.get (powerOf, coef, e), 0.0f, maxLevel, envelope);
 }
 
 float EnvelopeFollower::releaseTarget (float level, const DetectorConstants& k) const noexcept
@@ -176,15 +179,15 @@ float EnvelopeFollower::releaseStep (float s, float target, float cand, bool sta
     const auto a = s >= 0.0f ? 1.04f : 0.96f;
 
     const auto tau1 = std::max ({ k.tauR * behaviour.k1 * s1 * a, fastReleaseMin, 1.0e-5f });
-    const auto c1 = std::max (DspMath::onePoleCoefficient (tau1, k.sampleRate), k.fastReleaseFloor);
+    const auto c1 = std::max (fastReleaseCache.get (DspMath::onePoleCoefficient, tau1, k.sampleRate), k.fastReleaseFloor);
 
     const auto p = DspMath::smoothstep (clamp (dpos / std::max (releaseReference - target, 1.0e-9f), 0.0f, 1.0f));
 
     const auto tau2 = std::max ({ slowReleaseScale * behaviour.k2 * k.tauR * E * s1 * a, slowReleaseMin, 1.0e-5f });
-    const auto c2 = std::max (DspMath::onePoleCoefficient (tau2, k.sampleRate), k.slowReleaseFloor);
+    const auto c2 = std::max (slowReleaseCache.get (DspMath::onePoleCoefficient, tau2, k.sampleRate), k.slowReleaseFloor);
 
     // Near the top of the release (p near 1) the slow coefficient dominates, near the target the fast one.
-    const auto g = 1.0f / (1.0f + PreciseMath::exp (-logisticSteepness * (p - 0.5f)));
+    const auto g = 1.0f / (1.0f + logisticCache.get (exponential, -logisticSteepness * (p - 0.5f)));
 
     releaseBump *= k.releaseBump;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DetectorConstants.h"
+#include "LastResultCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +92,10 @@ public:
 
 private:
     static constexpr float maxLevel = 64.0f;
+
+    // Results of the per-sample exponentials and powers, reused while their arguments repeat.
+    LastResultCache<2> attackPowerCache, candidateCoefficientCache, fastReleaseCache, slowReleaseCache;
+    LastResultCache<1> logisticCache;
 
     // The level detector: the rectifier's asymmetry, the peak/RMS blend and the gentle saturation.
     static constexpr float positiveRectify = 1.03f, negativeRectify = 0.97f;
