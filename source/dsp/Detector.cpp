@@ -138,14 +138,6 @@ void Detector::processChunk (const float* u0, const float* u1, float* g0, float*
 
 void Detector::computeLinkedGains (const float* u0, const float* u1, float* g0, float* g1, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
-    {
-        const auto j = (size_t) i;
-        const auto level = clamp (DspMath::finiteOr (linkedEnvelope[j], constants.thrGain), 0.0f, maxLevel);
-        const auto u = std::abs (u0[i]) >= std::abs (u1[i]) ? u0[i] : u1[i];
-        staticGain[0][j] = staticGainOf (level, u, i);
-    }
-
     // A gain within gainFloor..1 is its own mean exactly (doubling and halving it does not round), so
     // only the first sample needs the average of both channels' previous gains.
     auto previous = clampFinite ((previousGain[0] + previousGain[1]) * 0.5f, gainFloor, 1.0f, gainFloor);
@@ -153,11 +145,15 @@ void Detector::computeLinkedGains (const float* u0, const float* u1, float* g0, 
 
     for (int i = 0; i < n; ++i)
     {
-        const auto g = smoothGain (staticGain[0][(size_t) i], previous, previous);
+        const auto level = clamp (DspMath::finiteOr (linkedEnvelope[(size_t) i], constants.thrGain), 0.0f, maxLevel);
+        const auto u = std::abs (u0[i]) >= std::abs (u1[i]) ? u0[i] : u1[i];
+        const auto g = smoothGain (staticGainOf (level, u, i), previous, previous);
         previous = g;
         g0[i] = g1[i] = g;
-        smallest0 = std::min (smallest0, std::max (1.0e-12f, std::min (g, 1.0f)));
-        smallest1 = std::min (smallest1, std::max (1.0e-12f, std::min (g, 1.0f)));
+
+        const auto metered = std::max (1.0e-12f, std::min (g, 1.0f));
+        smallest0 = std::min (smallest0, metered);
+        smallest1 = std::min (smallest1, metered);
     }
 
     previousGain = { previous, previous };

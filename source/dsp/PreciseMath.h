@@ -52,6 +52,18 @@ namespace PreciseMath
     {
         using namespace Detail;
 
+        // e^r to degree 5: the remainder is below 3e-15 of the result.
+        const auto series = [] (double r)
+        {
+            const auto r2 = r * r;
+            return (1.0 + r) + r2 * ((0.5 + r * (1.0 / 6.0)) + r2 * ((1.0 / 24.0) + r * (1.0 / 120.0)));
+        };
+
+        // Below ln2 / 64 the reduction below gives k = 0, r = x and a scale of exactly 1: the series
+        // alone is the same result. Most of the detector's one-pole coefficients fall here.
+        if (std::abs (x) < 0.0108)
+            return series (x);
+
         // Written as comparisons so that a NaN passes through.
         x = x < -708.0 ? -708.0 : x;
         x = x > 709.0 ? 709.0 : x;
@@ -65,10 +77,7 @@ namespace PreciseMath
         const auto scale = fromBits (bitsOf (twoToTheJOver32[kBits & 31u])
                                      + ((std::uint64_t) ((std::int64_t) kBits >> 5) << 52));
 
-        // e^r to degree 5: the remainder is below 3e-15 of the result.
-        const auto r2 = r * r;
-        const auto p = (1.0 + r) + r2 * ((0.5 + r * (1.0 / 6.0)) + r2 * ((1.0 / 24.0) + r * (1.0 / 120.0)));
-        return scale * p;
+        return scale * series (r);
     }
 
     /** e^x - 1, accurate also for small x. */
