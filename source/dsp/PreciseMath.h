@@ -85,10 +85,13 @@ namespace PreciseMath
     {
         if (std::abs (x) < 0.34657359027997264) // ln2 / 2
         {
-            // Taylor series to degree 10: the remainder is below 1e-12 of the result.
-            return x * (1.0 + x * ((1.0 / 2.0) + x * ((1.0 / 6.0) + x * ((1.0 / 24.0) + x * ((1.0 / 120.0)
-                   + x * ((1.0 / 720.0) + x * ((1.0 / 5040.0) + x * ((1.0 / 40320.0)
-                   + x * ((1.0 / 362880.0) + x * (1.0 / 3628800.0))))))))));
+            // Taylor series to degree 10: the remainder is below 1e-12 of the result. Evaluated in
+            // pairs of terms (Estrin's scheme), so its chain of dependent operations is short.
+            const auto x2 = x * x, x4 = x2 * x2, x8 = x4 * x4;
+            const auto low = (1.0 + x * (1.0 / 2.0)) + x2 * ((1.0 / 6.0) + x * (1.0 / 24.0));
+            const auto middle = ((1.0 / 120.0) + x * (1.0 / 720.0)) + x2 * ((1.0 / 5040.0) + x * (1.0 / 40320.0));
+            const auto high = (1.0 / 362880.0) + x * (1.0 / 3628800.0);
+            return x * ((low + x4 * middle) + x8 * high);
         }
 
         return exp (x) - 1.0;
@@ -107,13 +110,24 @@ namespace PreciseMath
         const auto e = (std::int64_t) offset >> 52;
         const auto m = fromBits (bitsOf (x) - ((std::uint64_t) e << 52));
 
-        // ln m = 2 atanh (s) with s = (m - 1) / (m + 1), |s| <= 0.1716: series to s^15.
+        // ln m = 2 atanh (s) with s = (m - 1) / (m + 1), |s| <= 0.1716: series to s^15, in pairs of
+        // terms (Estrin's scheme) for a short chain of dependent operations.
         const auto s = (m - 1.0) / (m + 1.0);
-        const auto s2 = s * s;
-        const auto series = (1.0 / 3.0) + s2 * ((1.0 / 5.0) + s2 * ((1.0 / 7.0) + s2 * ((1.0 / 9.0)
-                            + s2 * ((1.0 / 11.0) + s2 * ((1.0 / 13.0) + s2 * (1.0 / 15.0))))));
+        const auto s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+        const auto series = (((1.0 / 3.0) + s2 * (1.0 / 5.0)) + s4 * ((1.0 / 7.0) + s2 * (1.0 / 9.0)))
+                            + s8 * (((1.0 / 11.0) + s2 * (1.0 / 13.0)) + s4 * (1.0 / 15.0));
         const auto ed = (double) e;
         return ed * ln2Hi + (2.0 * s + (ed * ln2Lo + 2.0 * s * s2 * series));
+    }
+
+    /** x / d for a divisor fixed in advance, as a product with the divisor's reciprocal in double
+        precision (reciprocal = 1.0 / (double) d). The product's error is far smaller than the distance
+        of any float quotient from a rounding boundary, so the result is exactly the float quotient,
+        without the division's long latency.
+    */
+    inline float divide (float x, double reciprocal) noexcept
+    {
+        return (float) ((double) x * reciprocal);
     }
 
     inline float exp (float x) noexcept { return (float) exp ((double) x); }

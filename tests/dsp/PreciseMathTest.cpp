@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -100,5 +102,27 @@ namespace
         EXPECT_TRUE (std::isnan (PreciseMath::pow (nan, 2.0f)));
         EXPECT_TRUE (std::isnan (PreciseMath::pow (0.5f, nan)));
         EXPECT_EQ (PreciseMath::pow (1.0f, 2.5f), 1.0f);
+    }
+}
+
+// The product with a double reciprocal must give exactly the float quotient, for every float: checked
+// over a stride through all positive floats (and their negatives) for divisors of different shapes.
+TEST (PreciseMath, DivideByAFixedDivisorIsTheFloatQuotient)
+{
+    for (const auto divisor : { 1.18f, 1.0709621f, 0.31622776f, 3.0f, 0.1f, 7.77777f, 1.0e-6f })
+    {
+        const auto reciprocal = 1.0 / (double) divisor;
+
+        for (std::uint32_t bits = 1; bits < 0x7f800000u; bits += 997)
+        {
+            float x;
+            std::memcpy (&x, &bits, sizeof x);
+
+            for (const auto v : { x, -x })
+            {
+                const volatile auto expected = v / divisor;
+                ASSERT_EQ (PreciseMath::divide (v, reciprocal), expected) << v << " / " << divisor;
+            }
+        }
     }
 }
