@@ -343,8 +343,7 @@ void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkC
         linkedRms[(size_t) i] = detector.rmsState;
     }
 
-    for (int i = begin; i < end; ++i)
-        linkedLevel[(size_t) i] = EnvelopeFollower::saturate (linkedRectified[(size_t) i], linkedRms[(size_t) i]);
+    EnvelopeFollower::saturate (linkedRectified.data(), linkedRms.data(), linkedLevel.data(), begin, end);
 
     for (int i = begin; i < end; ++i)
         linkedLevel[(size_t) i] = detector.holdLevel (linkedLevel[(size_t) i], linkedRectified[(size_t) i], constants);
@@ -382,8 +381,7 @@ void Detector::runDualMonoDetector (const float* u0, const float* u1, const Chun
     }
 
     for (size_t k = 0; k < channels; ++k)
-        for (int i = begin; i < end; ++i)
-            channelLevel[k][(size_t) i] = EnvelopeFollower::saturate (channelRectified[k][(size_t) i], channelRms[k][(size_t) i]);
+        EnvelopeFollower::saturate (channelRectified[k].data(), channelRms[k].data(), channelLevel[k].data(), begin, end);
 
     for (int i = begin; i < end; ++i)
         for (size_t k = 0; k < channels; ++k)

@@ -64,6 +64,11 @@ public:
         return std::max (b2, 0.0f);
     }
 
+    /** saturate over samples begin to end of a stretch, four at a time: the same results, with the
+        saturation's long chain of dependent operations running for several samples side by side.
+    */
+    static void saturate (const float* rectified, const float* rms, float* saturated, int begin, int end) noexcept;
+
     /** Last the short peak-hold memory: returns the detector's level. */
     float holdLevel (float saturated, float rectified, const DetectorConstants& k) noexcept
     {

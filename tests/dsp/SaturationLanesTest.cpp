@@ -1,0 +1,82 @@
+#include "dsp/EnvelopeFollower.h"
+#include "dsp/PreciseMathPairs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+    template <typename T>
+    bool sameBits (T a, T b)
+    {
+        return std::memcmp (&a, &b, sizeof a) == 0;
+    }
+
+    /** A logarithmic sweep of both signs with the special values among them. */
+    std::vector<double> arguments (double from, double to, int points)
+    {
+        std::vector<double> values { 0.0, -0.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                     std::numeric_limits<double>::quiet_NaN(), 1.0e-300, 0.0108, 0.34657359027997264, 708.5, 800.0 };
+
+        for (int i = 0; i <= points; ++i)
+        {
+            const auto v = from * std::pow (to / from, (double) i / points);
+            values.push_back (v);
+            values.push_back (-v);
+        }
+
+        return values;
+    }
+}
+
+// The paired functions must give each lane exactly the scalar result, branches included.
+TEST (SaturationLanes, PairedExponentialsMatchTheScalarOnes)
+{
+    const auto values = arguments (1.0e-9, 750.0, 200000);
+
+    for (size_t i = 0; i + 1 < values.size(); ++i)
+    {
+        const auto x = _mm_set_pd (values[i + 1], values[i]);
+        double e[2], m[2];
+        _mm_storeu_pd (e, PreciseMathPairs::exp (x));
+        _mm_storeu_pd (m, PreciseMathPairs::expm1 (x));
+
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            const auto v = values[i + (size_t) lane];
+            ASSERT_TRUE (sameBits (e[lane], PreciseMath::exp (v))) << "exp " << v;
+            ASSERT_TRUE (sameBits (m[lane], PreciseMath::expm1 (v))) << "expm1 " << v;
+        }
+    }
+}
+
+TEST (SaturationLanes, StretchMatchesTheScalarSaturation)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::vector<float> rectified { 0.0f, std::numeric_limits<float>::denorm_min(), nan, inf, 1.0f, 1.0e30f },
+                       rms { 0.0f, nan, 0.5f, 0.5f, inf, 64.0f };
+
+    for (const auto v : arguments (1.0e-12, 1.0e31, 30000))
+        for (const auto w : { 0.0f, 0.3f, 64.0f })
+        {
+            rectified.push_back ((float) std::abs (v));
+            rms.push_back (w);
+        }
+
+    // A length that is not a multiple of four, starting off the first element, covers the tail.
+    const auto begin = 1, end = (int) rectified.size() - 2;
+    ASSERT_NE ((end - begin) % 4, 0);
+    std::vector<float> saturated (rectified.size(), -1.0f);
+    EnvelopeFollower::saturate (rectified.data(), rms.data(), saturated.data(), begin, end);
+
+    EXPECT_EQ (saturated[0], -1.0f);
+    EXPECT_EQ (saturated[(size_t) end], -1.0f);
+
+    for (auto i = begin; i < end; ++i)
+        ASSERT_TRUE (sameBits (saturated[(size_t) i], EnvelopeFollower::saturate (rectified[(size_t) i], rms[(size_t) i])))
+            << rectified[(size_t) i] << ", " << rms[(size_t) i];
+}
