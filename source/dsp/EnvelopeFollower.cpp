@@ -123,6 +123,10 @@ float EnvelopeFollower::follow (float level, float s, float rms, const DetectorC
         releaseTime = 0.0f;
         releaseSamples = 0;
         releaseStartLevel = envelope;
+
+        // Each value the attack side stores is already finite and within its range (the release
+        // reference is left as the last repair left it), so the repairs below would change nothing.
+        return envelope;
     }
     else
     {
@@ -168,6 +172,7 @@ float EnvelopeFollower::follow (float level, float s, float rms, const DetectorC
         inRelease = true;
     }
 
+    // The release side's repairs.
     envelope = clampFinite (envelope, 0.0f, maxLevel, level);
     releaseReference = clampFinite (releaseReference, 0.0f, maxLevel, level);
     releaseBump = clampFinite (releaseBump, -maxLevel, maxLevel, 0.0f);
