@@ -172,12 +172,10 @@ float EnvelopeFollower::follow (float level, float s, float rms, const DetectorC
         inRelease = true;
     }
 
-    // The release side's repairs.
-    envelope = clampFinite (envelope, 0.0f, maxLevel, level);
-    releaseReference = clampFinite (releaseReference, 0.0f, maxLevel, level);
-    releaseBump = clampFinite (releaseBump, -maxLevel, maxLevel, 0.0f);
+    // The release clock is the only value left to repair: the shoulders leave the envelope between the
+    // target and the last envelope, the release step leaves its reference between the target and 64
+    // and its bump within +-64, and the phase's start level is an envelope already repaired.
     releaseTime = clampFinite (releaseTime, 0.0f, 60.0f, 0.0f);
-    releaseStartLevel = clampFinite (releaseStartLevel, 0.0f, maxLevel, envelope);
     return envelope;
 }
 
