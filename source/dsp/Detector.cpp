@@ -146,14 +146,18 @@ void Detector::computeLinkedGains (const float* u0, const float* u1, float* g0, 
     for (int i = 0; i < n; ++i)
     {
         const auto level = clamp (DspMath::finiteOr (linkedEnvelope[(size_t) i], constants.thrGain), 0.0f, maxLevel);
-        const auto u = std::abs (u0[i]) >= std::abs (u1[i]) ? u0[i] : u1[i];
-        const auto g = smoothGain (staticGainOf (level, u, i), previous, previous);
+
+        // The louder channel's sign matters only for a level above the knee.
+        const auto target = level < constants.belowKneeLevel
+                                ? 1.0f
+                                : computeStaticGain (levelToDb (level), std::abs (u0[i]) >= std::abs (u1[i]) ? u0[i] : u1[i], shapeAt (i));
+        const auto g = smoothGain (target, previous, previous);
         previous = g;
         g0[i] = g1[i] = g;
 
-        const auto metered = std::max (1.0e-12f, std::min (g, 1.0f));
-        smallest0 = std::min (smallest0, metered);
-        smallest1 = std::min (smallest1, metered);
+        // g lies within gainFloor..1, so it is its own meter reading.
+        smallest0 = std::min (smallest0, g);
+        smallest1 = std::min (smallest1, g);
     }
 
     previousGain = { previous, previous };

@@ -104,7 +104,6 @@ float EnvelopeFollower::follow (float level, float s, float rms, const DetectorC
 
     if (envelope < level || holding)
     {
-        const auto overThreshold = clamp ((level - k.thrGain) / std::max (k.thrGain, 1.0e-6f), 0.0f, 1.0f);
         slowMemory = clampFinite ((slowMemory - level) * k.slowMemory + level, 0.0f, maxLevel, level);
         peakMemory = clamp (level, 0.0f, maxLevel);
 
@@ -115,6 +114,7 @@ float EnvelopeFollower::follow (float level, float s, float rms, const DetectorC
         }
         else
         {
+            const auto overThreshold = clamp ((level - k.thrGain) / std::max (k.thrGain, 1.0e-6f), 0.0f, 1.0f);
             envelope = attackStep (level, s, rms, overThreshold, k, shape);
         }
 
