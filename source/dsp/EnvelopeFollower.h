@@ -40,14 +40,33 @@ public:
 
         First the asymmetric rectifier and the running RMS: returns the rectified magnitude and
         leaves the RMS of this sample in rmsState.
+
+        The running mean square is kept from sample to sample (the square of rmsState), so the
+        recurrence is a multiply and an add per sample, and the square root is taken beside it
+        instead of in it. A non-finite mean square (an overflowing sample) restarts it from the
+        rectified magnitude.
     */
     float rectifyAndAverage (float magnitude, float signedSample, const DetectorConstants& k) noexcept
     {
         const auto rectified = magnitude * (signedSample >= 0.0f ? positiveRectify : negativeRectify);
-        const auto rms = DspMath::finiteOr (std::sqrt (std::max (rectified * rectified * (1.0f - k.rms)
-                                                                     + rmsState * rmsState * k.rms, 0.0f)),
-                                            rectified);
-        rmsState = DspMath::clamp (rms, 0.0f, maxLevel);
+        const auto square = std::max (rectified * rectified * (1.0f - k.rms) + meanSquare * k.rms, 0.0f);
+
+        if (square <= maxMeanSquare)
+        {
+            meanSquare = square;
+            rmsState = std::sqrt (square);
+        }
+        else if (std::isfinite (square))
+        {
+            meanSquare = maxMeanSquare;
+            rmsState = maxLevel;
+        }
+        else
+        {
+            rmsState = DspMath::clampFinite (rectified, 0.0f, maxLevel, 0.0f);
+            meanSquare = rmsState * rmsState;
+        }
+
         return rectified;
     }
 
@@ -90,14 +109,14 @@ public:
     // The rest is internal state, public for the topology change and for tests.
     float releaseReference = 0.0f;
     bool inRelease = false;
-    float rmsState = 0.0f, levelMemory = 0.0f, density = 0.0f;
+    float rmsState = 0.0f, meanSquare = 0.0f, levelMemory = 0.0f, density = 0.0f;
     float releaseBump = 0.0f, releaseTime = 0.0f, releaseStartLevel = 0.0f;
     int releaseSamples = 0; // release samples since the phase began: releaseTime's step count
     int attackHold = 0;
     bool inAttack = false;
 
 private:
-    static constexpr float maxLevel = 64.0f;
+    static constexpr float maxLevel = 64.0f, maxMeanSquare = maxLevel * maxLevel;
 
     // Results of the per-sample exponentials and powers, reused while their arguments repeat.
     LastResultCache<2> attackPowerCache, candidateCoefficientCache, fastReleaseCache, slowReleaseCache;
