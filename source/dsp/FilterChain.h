@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ChannelPair.h"
+
 #include <juce_dsp/juce_dsp.h>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -11,13 +12,18 @@
 
     The arithmetic is the framework's IIR filter's, operation for operation (transposed direct form II,
     with its state rounded to zero below 1e-8 at the end of every stretch), so the output is the same
-    as running a juce::dsp::IIR::Filter per channel and stage over the stretch. It only runs every stage
-    of both channels in one pass over the samples: the filters' dependency chains then overlap instead
-    of waiting for one another.
+    as running a juce::dsp::IIR::Filter per channel and stage over the stretch. It runs both channels
+    in the lanes of one register and every stage in one pass over the samples, so the dependency chains
+    of channels and stages overlap instead of waiting for one another.
 */
 template <std::size_t numStages>
 class FilterChain
 {
+    struct State
+    {
+        float s1 = 0.0f, s2 = 0.0f;
+    };
+
 public:
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
@@ -34,16 +40,77 @@ public:
             channel[stage] = {};
     }
 
+    /** One stretch of the cascade with its coefficients and state in registers: step takes the next
+        sample of both channels through every stage, and the destructor writes the state of the first
+        numChannels channels back (the other one is left as it was). Lets a stage run the filters
+        inside its own loop over the samples.
+    */
+    template <int numChannels>
+    class Stretch
+    {
+    public:
+        explicit Stretch (FilterChain& c) noexcept : chain (c)
+        {
+            for (std::size_t s = 0; s < numStages; ++s)
+            {
+                const auto* k = chain.designs[s]->getRawCoefficients();
+                b0[s] = ChannelPair::of (k[0]);
+                b1[s] = ChannelPair::of (k[1]);
+                b2[s] = ChannelPair::of (k[2]);
+                a1[s] = ChannelPair::of (k[3]);
+                a2[s] = ChannelPair::of (k[4]);
+
+                const auto& s0 = chain.state[0][s];
+                const auto& s1 = chain.state[1][s];
+                z1[s] = numChannels >= 2 ? ChannelPair::of (s0.s1, s1.s1) : ChannelPair::of (s0.s1, 0.0f);
+                z2[s] = numChannels >= 2 ? ChannelPair::of (s0.s2, s1.s2) : ChannelPair::of (s0.s2, 0.0f);
+            }
+        }
+
+        ~Stretch()
+        {
+            for (std::size_t s = 0; s < numStages; ++s)
+            {
+                chain.state[0][s] = snapped (z1[s].channel0(), z2[s].channel0());
+
+                if constexpr (numChannels >= 2)
+                    chain.state[1][s] = snapped (z1[s].channel1(), z2[s].channel1());
+            }
+        }
+
+        Stretch (const Stretch&) = delete;
+        Stretch& operator= (const Stretch&) = delete;
+
+        ChannelPair step (ChannelPair x) noexcept
+        {
+            for (std::size_t s = 0; s < numStages; ++s)
+            {
+                const auto y = (x * b0[s]) + z1[s];
+                z1[s] = (x * b1[s]) - (y * a1[s]) + z2[s];
+                z2[s] = (x * b2[s]) - (y * a2[s]);
+                x = y;
+            }
+
+            return x;
+        }
+
+    private:
+        static State snapped (float s1, float s2) noexcept
+        {
+            juce::dsp::util::snapToZero (s1);
+            juce::dsp::util::snapToZero (s2);
+            return { s1, s2 };
+        }
+
+        FilterChain& chain;
+        ChannelPair b0[numStages], b1[numStages], b2[numStages], a1[numStages], a2[numStages];
+        ChannelPair z1[numStages], z2[numStages];
+    };
+
     /** Samples begin to end of numChannels channels through every stage in place. */
     void process (Channels data, int numChannels, int begin, int end) noexcept
     {
-        if (begin >= end)
-            return;
-
-        if (numChannels >= 2)
-            run<2> (data, begin, end);
-        else
-            run<1> (data, begin, end);
+        processCopy (data, data, numChannels, begin, end);
     }
 
     /** Samples begin to end of source through every stage into the same places of filtered; source
@@ -51,88 +118,43 @@ public:
     */
     void processCopy (Channels source, Channels filtered, int numChannels, int begin, int end) noexcept
     {
-        for (int k = 0; k < numChannels; ++k)
-            std::copy (source[(std::size_t) k] + begin, source[(std::size_t) k] + end, filtered[(std::size_t) k] + begin);
+        if (begin >= end)
+            return;
 
-        process (filtered, numChannels, begin, end);
-    }
-
-    /** Samples begin to end of data through every stage (into scratch), then each replaced by
-        blend (i, unfiltered, filtered): the shape of every stage that cross-fades its filtered signal.
-    */
-    template <typename Blend>
-    void processBlended (Channels data, Channels scratch, int numChannels, int begin, int end, Blend&& blend) noexcept
-    {
-        processCopy (data, scratch, numChannels, begin, end);
-
-        for (int k = 0; k < numChannels; ++k)
+        withChannelCount (numChannels, [&] (auto channels)
         {
-            auto* x = data[(std::size_t) k];
-            const auto* y = scratch[(std::size_t) k];
+            constexpr int c = decltype (channels)::value;
+            Stretch<c> filters (*this);
 
             for (int i = begin; i < end; ++i)
-                x[i] = blend (i, x[i], y[i]);
-        }
+                filters.step (ChannelPair::load<c> (source[0], source[1], i)).template store<c> (filtered[0], filtered[1], i);
+        });
+    }
+
+    /** Samples begin to end of data through every stage, each then replaced by
+        blend (i, unfiltered, filtered) of both channels: the shape of every stage that cross-fades its
+        filtered signal.
+    */
+    template <typename Blend>
+    void processBlended (Channels data, int numChannels, int begin, int end, Blend&& blend) noexcept
+    {
+        if (begin >= end)
+            return;
+
+        withChannelCount (numChannels, [&] (auto channels)
+        {
+            constexpr int c = decltype (channels)::value;
+            Stretch<c> filters (*this);
+
+            for (int i = begin; i < end; ++i)
+            {
+                const auto x = ChannelPair::load<c> (data[0], data[1], i);
+                blend (i, x, filters.step (x)).template store<c> (data[0], data[1], i);
+            }
+        });
     }
 
 private:
-    struct State
-    {
-        float s1 = 0.0f, s2 = 0.0f;
-    };
-
-    template <int channels>
-    void run (Channels data, int begin, int end) noexcept
-    {
-        float b0[numStages], b1[numStages], b2[numStages], a1[numStages], a2[numStages];
-
-        for (std::size_t s = 0; s < numStages; ++s)
-        {
-            const auto* c = designs[s]->getRawCoefficients();
-            b0[s] = c[0];
-            b1[s] = c[1];
-            b2[s] = c[2];
-            a1[s] = c[3];
-            a2[s] = c[4];
-        }
-
-        State local[channels][numStages];
-
-        for (int k = 0; k < channels; ++k)
-            for (std::size_t s = 0; s < numStages; ++s)
-                local[k][s] = state[(std::size_t) k][s];
-
-        for (int i = begin; i < end; ++i)
-        {
-            for (int k = 0; k < channels; ++k)
-            {
-                auto x = data[(std::size_t) k][i];
-
-                for (std::size_t s = 0; s < numStages; ++s)
-                {
-                    auto& st = local[k][s];
-                    const auto y = (x * b0[s]) + st.s1;
-                    st.s1 = (x * b1[s]) - (y * a1[s]) + st.s2;
-                    st.s2 = (x * b2[s]) - (y * a2[s]);
-                    x = y;
-                }
-
-                data[(std::size_t) k][i] = x;
-            }
-        }
-
-        for (int k = 0; k < channels; ++k)
-        {
-            for (std::size_t s = 0; s < numStages; ++s)
-            {
-                auto st = local[k][s];
-                juce::dsp::util::snapToZero (st.s1);
-                juce::dsp::util::snapToZero (st.s2);
-                state[(std::size_t) k][s] = st;
-            }
-        }
-    }
-
     std::array<Coefficients::Ptr, numStages> designs;
     std::array<std::array<State, numStages>, 2> state {};
 };
