@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
+#include <limits>
 
 using DspMath::clamp;
 
@@ -16,6 +18,27 @@ namespace
 
     // The chain's gains multiply to well under 1e5, so from this input level on nothing overflows.
     constexpr float maxInputMagnitude = 1.0e30f;
+
+    /** copy[i] = in[i] limited to +-maxInputMagnitude, or 0 where it is infinite or NaN; four samples at a
+        time, as the finiteness test is a comparison of the magnitude (false for NaN).
+    */
+    void copyFiniteLimited (const float* in, float* copy, int n) noexcept
+    {
+        const auto largest = _mm_set1_ps (std::numeric_limits<float>::max());
+        const auto upper = _mm_set1_ps (maxInputMagnitude), lower = _mm_set1_ps (-maxInputMagnitude);
+        const auto signBit = _mm_set1_ps (-0.0f);
+        int i = 0;
+
+        for (; i + 4 <= n; i += 4)
+        {
+            const auto x = _mm_loadu_ps (in + i);
+            const auto finite = _mm_cmple_ps (_mm_andnot_ps (signBit, x), largest);
+            _mm_storeu_ps (copy + i, _mm_and_ps (finite, _mm_max_ps (_mm_min_ps (x, upper), lower)));
+        }
+
+        for (; i < n; ++i)
+            copy[i] = std::isfinite (in[i]) ? clamp (in[i], -maxInputMagnitude, maxInputMagnitude) : 0.0f;
+    }
 
     bool isFadedOut (const juce::SmoothedValue<float>& smoother) noexcept
     {
@@ -40,6 +63,23 @@ namespace
             --end;
 
         return { begin, end };
+    }
+
+    /** Calls body with amountAt (i), the ramp's value at sample i of the chunk at offset. A ramp that
+        holds still has one value for every sample, so the stage gets it as a constant.
+    */
+    template <typename Body>
+    void withRampAt (const BlockRamp& ramp, int offset, Body&& body) noexcept
+    {
+        if (ramp.isRamping())
+        {
+            body ([&ramp, offset] (int i) { return ramp.at (offset + i); });
+        }
+        else
+        {
+            const auto held = ramp.at (offset);
+            body ([held] (int) { return held; });
+        }
     }
 
     /** The same for a smoothed amount: its values move monotonically within a block too, and are all
@@ -176,11 +216,7 @@ MeterReading CompressorEngine::processChain (const juce::dsp::AudioBlock<float>&
         out[(size_t) k] = block.getChannelPointer ((size_t) k);
         auto* copy = scratchBuffer.getWritePointer (k);
 
-        for (int i = 0; i < n; ++i)
-        {
-            const auto x = out[(size_t) k][i];
-            copy[i] = std::isfinite (x) ? clamp (x, -maxInputMagnitude, maxInputMagnitude) : 0.0f;
-        }
+        copyFiniteLimited (out[(size_t) k], copy, n);
 
         dry[(size_t) k] = copy;
     }
@@ -265,21 +301,26 @@ void CompressorEngine::processPreGain (int c, const std::array<const float*, 2>&
     const auto [transformerBegin, transformerEnd] = activeStretch (b.inputTransformer, offset, length);
 
     if (transformerBegin < transformerEnd)
-        inputTransformer.process (u, c, transformerBegin, transformerEnd,
-                                  [&] (int i) { return b.inputTransformer.at (offset + i); });
+        withRampAt (b.inputTransformer, offset, [&] (auto amountAt)
+        {
+            inputTransformer.process (u, c, transformerBegin, transformerEnd, amountAt);
+        });
 
     const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);
 
-    for (int k = 0; k < c; ++k)
+    withRampAt (b.vintage, offset, [&] (auto vintageAt)
     {
-        auto* x = u[(size_t) k];
+        for (int k = 0; k < c; ++k)
+        {
+            auto* x = u[(size_t) k];
 
-        for (int i = vintageBegin; i < vintageEnd; ++i)
-            x[i] = VintageColour::firstStage (x[i], b.vintage.at (offset + i));
+            for (int i = vintageBegin; i < vintageEnd; ++i)
+                x[i] = VintageColour::firstStage (x[i], vintageAt (i));
 
-        for (int i = 0; i < length; ++i)
-            x[i] *= DspMath::minus3Db;
-    }
+            for (int i = 0; i < length; ++i)
+                x[i] *= DspMath::minus3Db;
+        }
+    });
 }
 
 void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out, const std::array<const float*, 2>& dry,
@@ -345,8 +386,10 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
     const auto [transformerBegin, transformerEnd] = activeStretch (b.outputTransformer, offset, length);
 
     if (transformerBegin < transformerEnd)
-        outputTransformer.process (y, c, transformerBegin, transformerEnd,
-                                   [&] (int i) { return b.outputTransformer.at (offset + i); });
+        withRampAt (b.outputTransformer, offset, [&] (auto amountAt)
+        {
+            outputTransformer.process (y, c, transformerBegin, transformerEnd, amountAt);
+        });
 
     const auto ramping = b.limiter.isRamping() || b.limiterRelease.isRamping() || b.vintage.isRamping() || b.mix.isRamping();
 
@@ -381,6 +424,7 @@ void CompressorEngine::processTail (const std::array<float*, 2>& out, const std:
     const auto heldFade = Fade::of (b.limiter.at (offset), limiterRamping);
     const auto heldRelease = b.limiterRelease.at (offset);
     const auto heldMix = clamp (b.mix.at (offset), 0.0f, 1.0f);
+    const auto heldMakeup = b.vintageMakeup;
     auto largest = peak;
 
     for (int i = 0; i < length; ++i)
@@ -392,9 +436,9 @@ void CompressorEngine::processTail (const std::array<float*, 2>& out, const std:
                         : limit.step (v, heldRelease, heldFade);
 
         if constexpr (ramping)
-            v = v * (vintageMoving ? VintageColour::makeup (b.vintage.at (offset + i)) : b.vintageMakeup);
+            v = v * (vintageMoving ? VintageColour::makeup (b.vintage.at (offset + i)) : heldMakeup);
         else
-            v = v * b.vintageMakeup;
+            v = v * heldMakeup;
 
         const auto m = ramping ? clamp (b.mix.at (offset + i), 0.0f, 1.0f) : heldMix;
         const auto d = ChannelPair::load<nc> (d0, d1, i);

@@ -91,15 +91,15 @@ public:
         /** release is this sample's release coefficient. */
         ChannelPair step (ChannelPair y, float release, Fade fade) noexcept
         {
-            // The quotient is taken in every lane and kept only where the level is above the threshold.
-            const auto a = abs (y);
-            const auto above = greater (a, ChannelPair::of (threshold));
-            const auto target = select (above, threshold / max (a, ChannelPair::of (1.0e-20f)), ChannelPair::of (1.0f));
+            // The quotient is taken in every lane: at or below the threshold it is 1 or more, so the
+            // smaller of it and 1 is the target (and 1 where the level is NaN, as the quotient is then).
+            const auto quotient = pairThreshold / max (abs (y), ChannelPair::of (1.0e-20f));
+            const auto target = min (ChannelPair::of (1.0f), quotient);
             const auto r = ChannelPair::of (release);
 
             gain = select (greater (gain, target), target, (1.0f - r) * target + r * gain);
 
-            const auto limited = min (max (y * gain, ChannelPair::of (-ceiling)), ChannelPair::of (ceiling));
+            const auto limited = min (max (y * gain, lowerCeiling), upperCeiling);
 
             switch (fade.kind)
             {
@@ -114,6 +114,9 @@ public:
     private:
         SafeLimiter& limiter;
         ChannelPair gain;
+        // Held in registers across the stretch rather than broadcast again for every sample.
+        const ChannelPair pairThreshold = ChannelPair::of (threshold), lowerCeiling = ChannelPair::of (-ceiling),
+                          upperCeiling = ChannelPair::of (ceiling);
     };
 
 private:
