@@ -124,10 +124,7 @@ public:
         withChannelCount (numChannels, [&] (auto channels)
         {
             constexpr int c = decltype (channels)::value;
-            Stretch<c> filters (*this);
-
-            for (int i = begin; i < end; ++i)
-                filters.step (ChannelPair::load<c> (source[0], source[1], i)).template store<c> (filtered[0], filtered[1], i);
+            run<c> (source, begin, end, [&] (int i, ChannelPair y) { y.template store<c> (filtered[0], filtered[1], i); });
         });
     }
 
@@ -144,17 +141,155 @@ public:
         withChannelCount (numChannels, [&] (auto channels)
         {
             constexpr int c = decltype (channels)::value;
-            Stretch<c> filters (*this);
-
-            for (int i = begin; i < end; ++i)
+            run<c> (data, begin, end, [&] (int i, ChannelPair y)
             {
-                const auto x = ChannelPair::load<c> (data[0], data[1], i);
-                blend (i, x, filters.step (x)).template store<c> (data[0], data[1], i);
-            }
+                blend (i, ChannelPair::load<c> (data[0], data[1], i), y).template store<c> (data[0], data[1], i);
+            });
         });
     }
 
 private:
+    /** Samples begin to end of source through every stage, handing emit (i, filtered sample i) each
+        result in order. emit may overwrite source at i: every stage has read it by then.
+    */
+    template <int c, typename Emit>
+    void run (Channels source, int begin, int end, Emit&& emit) noexcept
+    {
+        if constexpr (numStages == 1)
+        {
+            Stretch<c> filters (*this);
+
+            for (int i = begin; i < end; ++i)
+                emit (i, filters.step (ChannelPair::load<c> (source[0], source[1], i)));
+        }
+        else
+        {
+            runPipelined<c> (source, begin, end, emit);
+        }
+    }
+
+    /** The cascade with two stages in each register, skewed by one sample: lanes 0-1 hold stage 2g of
+        both channels at sample t - 2g and lanes 2-3 stage 2g + 1 at sample t - 2g - 1, so one
+        instruction serves two stages. Each lane still does its own stage's arithmetic on its own
+        sample in order; during the first and last numStages - 1 steps the lanes of stages that have
+        no sample keep their state unchanged.
+    */
+    template <int c, typename Emit>
+    void runPipelined (Channels source, int begin, int end, Emit&& emit) noexcept
+    {
+        constexpr int groups = (int) (numStages + 1) / 2;
+        constexpr int latency = (int) numStages - 1;
+        const int length = end - begin;
+
+        __m128 b0[groups], b1[groups], b2[groups], a1[groups], a2[groups], z1[groups], z2[groups], previous[groups];
+
+        // A missing upper stage of an odd cascade has zero coefficients and state: its lanes stay 0.
+        const auto stages = [] (std::size_t lower, auto value)
+        {
+            const auto of = [&] (std::size_t stage) { return stage < numStages ? value (stage) : 0.0f; };
+            return _mm_setr_ps (of (lower), of (lower), of (lower + 1), of (lower + 1));
+        };
+        const auto channels = [this] (std::size_t lower, float State::* member)
+        {
+            const auto of = [&] (std::size_t stage, int channel)
+            {
+                return stage < numStages && channel < c ? state[(std::size_t) channel][stage].*member : 0.0f;
+            };
+            return _mm_setr_ps (of (lower, 0), of (lower, 1), of (lower + 1, 0), of (lower + 1, 1));
+        };
+
+        for (int g = 0; g < groups; ++g)
+        {
+            const auto lower = (std::size_t) (2 * g);
+            const auto coefficient = [&] (int index)
+            {
+                return stages (lower, [&] (std::size_t stage) { return designs[stage]->getRawCoefficients()[index]; });
+            };
+            b0[g] = coefficient (0);
+            b1[g] = coefficient (1);
+            b2[g] = coefficient (2);
+            a1[g] = coefficient (3);
+            a2[g] = coefficient (4);
+            z1[g] = channels (lower, &State::s1);
+            z2[g] = channels (lower, &State::s2);
+            previous[g] = _mm_setzero_ps();
+        }
+
+        const auto step = [&] (__m128 x, auto masked, int t)
+        {
+            __m128 in[groups];
+            in[0] = _mm_movelh_ps (x, previous[0]);
+
+            for (int g = 1; g < groups; ++g)
+                in[g] = _mm_shuffle_ps (previous[g - 1], previous[g], _MM_SHUFFLE (1, 0, 3, 2));
+
+            for (int g = 0; g < groups; ++g)
+            {
+                const auto y = _mm_add_ps (_mm_mul_ps (in[g], b0[g]), z1[g]);
+                const auto n1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (in[g], b1[g]), _mm_mul_ps (y, a1[g])), z2[g]);
+                const auto n2 = _mm_sub_ps (_mm_mul_ps (in[g], b2[g]), _mm_mul_ps (y, a2[g]));
+
+                if constexpr (decltype (masked)::value)
+                {
+                    // Stage s has a sample at step t when 0 <= t - s < length.
+                    const auto has = [&] (int stage) { return stage < (int) numStages && t - stage >= 0 && t - stage < length ? -1 : 0; };
+                    const auto mask = _mm_castsi128_ps (_mm_setr_epi32 (has (2 * g), has (2 * g), has (2 * g + 1), has (2 * g + 1)));
+                    z1[g] = _mm_or_ps (_mm_and_ps (mask, n1), _mm_andnot_ps (mask, z1[g]));
+                    z2[g] = _mm_or_ps (_mm_and_ps (mask, n2), _mm_andnot_ps (mask, z2[g]));
+                }
+                else
+                {
+                    z1[g] = n1;
+                    z2[g] = n2;
+                }
+
+                previous[g] = y;
+            }
+
+            if (t >= latency)
+            {
+                constexpr int last = groups - 1;
+                const auto out = latency % 2 == 0 ? previous[last] : _mm_movehl_ps (previous[last], previous[last]);
+                emit (begin + t - latency, ChannelPair { out });
+            }
+        };
+
+        const auto input = [&] (int t) { return ChannelPair::load<c> (source[0], source[1], begin + t).v; };
+        int t = 0;
+
+        for (; t < latency; ++t)
+            step (t < length ? input (t) : _mm_setzero_ps(), std::true_type {}, t);
+
+        for (; t < length; ++t)
+            step (input (t), std::false_type {}, t);
+
+        for (; t < length + latency; ++t)
+            step (_mm_setzero_ps(), std::true_type {}, t);
+
+        for (int g = 0; g < groups; ++g)
+        {
+            alignas (16) float s1[4], s2[4];
+            _mm_store_ps (s1, z1[g]);
+            _mm_store_ps (s2, z2[g]);
+
+            for (int half = 0; half < 2; ++half)
+            {
+                const auto stage = (std::size_t) (2 * g + half);
+
+                if (stage >= numStages)
+                    continue;
+
+                for (int k = 0; k < c; ++k)
+                {
+                    auto a = s1[2 * half + k], b = s2[2 * half + k];
+                    juce::dsp::util::snapToZero (a);
+                    juce::dsp::util::snapToZero (b);
+                    state[(std::size_t) k][stage] = { a, b };
+                }
+            }
+        }
+    }
+
     std::array<Coefficients::Ptr, numStages> designs;
     std::array<std::array<State, numStages>, 2> state {};
 };
