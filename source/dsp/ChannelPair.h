@@ -51,6 +51,7 @@ struct ChannelPair
     friend ChannelPair operator+ (float a, ChannelPair b) noexcept { return of (a) + b; }
     friend ChannelPair operator+ (ChannelPair a, float b) noexcept { return a + of (b); }
     friend ChannelPair operator- (float a, ChannelPair b) noexcept { return of (a) - b; }
+    friend ChannelPair operator- (ChannelPair a, float b) noexcept { return a - of (b); }
     friend ChannelPair operator* (float a, ChannelPair b) noexcept { return of (a) * b; }
     friend ChannelPair operator/ (float a, ChannelPair b) noexcept { return of (a) / b; }
     friend ChannelPair operator* (ChannelPair a, float b) noexcept { return a * of (b); }

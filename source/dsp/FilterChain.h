@@ -14,7 +14,8 @@
     with its state rounded to zero below 1e-8 at the end of every stretch), so the output is the same
     as running a juce::dsp::IIR::Filter per channel and stage over the stretch. It runs both channels
     in the lanes of one register and every stage in one pass over the samples, so the dependency chains
-    of channels and stages overlap instead of waiting for one another.
+    of channels and stages overlap instead of waiting for one another; a cascade of two or more stages
+    also holds two stages in each register (see runPipelined).
 */
 template <std::size_t numStages>
 class FilterChain
