@@ -59,6 +59,10 @@ struct ChannelPair
     /** Lane masks of a > b and a < b, false where either is NaN (as the scalar comparisons). */
     friend ChannelPair greater (ChannelPair a, ChannelPair b) noexcept { return { _mm_cmpgt_ps (a.v, b.v) }; }
     friend ChannelPair less (ChannelPair a, ChannelPair b) noexcept { return { _mm_cmplt_ps (a.v, b.v) }; }
+    friend ChannelPair greaterOrEqual (ChannelPair a, ChannelPair b) noexcept { return { _mm_cmpge_ps (a.v, b.v) }; }
+
+    /** Lanes set in both masks. */
+    friend ChannelPair operator& (ChannelPair a, ChannelPair b) noexcept { return { _mm_and_ps (a.v, b.v) }; }
 
     /** Per lane, whenTrue where mask is set, otherwise whenFalse. */
     friend ChannelPair select (ChannelPair mask, ChannelPair whenTrue, ChannelPair whenFalse) noexcept
@@ -99,5 +103,13 @@ namespace DspMath
         x = clamp (x, -2.7f, 2.7f);
         const auto x2 = x * x;
         return x * (27.0f + x2) / (27.0f + 9.0f * x2 + 1.0e-6f);
+    }
+
+    /** softClipRational3 on both lanes, operation for operation. */
+    inline ChannelPair softClipRational3 (ChannelPair x) noexcept
+    {
+        x = clamp (x, -3.0f, 3.0f);
+        const auto x2 = x * x;
+        return x * (27.0f + x2) / (27.0f + 9.0f * x2);
     }
 }

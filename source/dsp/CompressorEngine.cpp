@@ -336,16 +336,22 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
 
         for (int i = 0; i < length; ++i)
             yk[i] = u[(size_t) i] * g[(size_t) i];
+    }
 
-        const auto [smashBegin, smashEnd] = activeStretch (smashAmounts.data(), length, held.smash);
+    const auto [smashBegin, smashEnd] = activeStretch (smashAmounts.data(), length, held.smash);
+
+    withChannelCount (c, [&] (auto channels)
+    {
+        constexpr int nc = decltype (channels)::value;
 
         for (int i = smashBegin; i < smashEnd; ++i)
         {
             const auto S = smashAmounts[(size_t) i];
-            yk[i] = SmashStage::processSample (yk[i], g[(size_t) i], S,
-                                               b.smashRamping ? SmashStage::makeup (S) : b.smashMakeup);
+            SmashStage::processSample (ChannelPair::load<nc> (y[0], y[1], i), ChannelPair::load<nc> (gains[0].data(), gains[1].data(), i),
+                                       S, b.smashRamping ? SmashStage::makeup (S) : b.smashMakeup)
+                .template store<nc> (y[0], y[1], i);
         }
-    }
+    });
 
     const auto vintageAt = [&] (int i) { return b.vintage.at (offset + i); };
     const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);
