@@ -61,6 +61,9 @@ struct ChannelPair
     friend ChannelPair less (ChannelPair a, ChannelPair b) noexcept { return { _mm_cmplt_ps (a.v, b.v) }; }
     friend ChannelPair greaterOrEqual (ChannelPair a, ChannelPair b) noexcept { return { _mm_cmpge_ps (a.v, b.v) }; }
 
+    /** True when the mask is set in lane 0 or 1. */
+    friend bool anyChannel (ChannelPair mask) noexcept { return (_mm_movemask_ps (mask.v) & 3) != 0; }
+
     /** Lanes set in both masks. */
     friend ChannelPair operator& (ChannelPair a, ChannelPair b) noexcept { return { _mm_and_ps (a.v, b.v) }; }
 

@@ -20,6 +20,9 @@ struct SmashStage
         const auto depth = min (unclipped, ChannelPair::of (1.0f));
         const auto engaged = greaterOrEqual (unclipped, ChannelPair::of (0.0f)) & greater (depth, ChannelPair::of (1.0e-6f));
 
+        if (! anyChannel (engaged))
+            return y;
+
         const auto drive = 1.0f + 4.25f * depth;
         const auto bias = 0.02f + 0.088f * depth;
         const auto z = DspMath::softClipRational3 (drive * (bias + y)) - DspMath::softClipRational3 (drive * bias);
