@@ -2,9 +2,12 @@
 
 #include "DspMath.h"
 #include "SmashStage.h"
+#include "SmootherRead.h"
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
+#include <limits>
 
 using DspMath::clamp;
 
@@ -16,16 +19,41 @@ namespace
     // The chain's gains multiply to well under 1e5, so from this input level on nothing overflows.
     constexpr float maxInputMagnitude = 1.0e30f;
 
+    /** copy[i] = in[i] limited to +-maxInputMagnitude, or 0 where it is infinite or NaN; four samples at a
+        time, as the finiteness test is a comparison of the magnitude (false for NaN).
+    */
+    void copyFiniteLimited (const float* in, float* copy, int n) noexcept
+    {
+        const auto largest = _mm_set1_ps (std::numeric_limits<float>::max());
+        const auto upper = _mm_set1_ps (maxInputMagnitude), lower = _mm_set1_ps (-maxInputMagnitude);
+        const auto signBit = _mm_set1_ps (-0.0f);
+        int i = 0;
+
+        for (; i + 4 <= n; i += 4)
+        {
+            const auto x = _mm_loadu_ps (in + i);
+            const auto finite = _mm_cmple_ps (_mm_andnot_ps (signBit, x), largest);
+            _mm_storeu_ps (copy + i, _mm_and_ps (finite, _mm_max_ps (_mm_min_ps (x, upper), lower)));
+        }
+
+        for (; i < n; ++i)
+            copy[i] = std::isfinite (in[i]) ? clamp (in[i], -maxInputMagnitude, maxInputMagnitude) : 0.0f;
+    }
+
     bool isFadedOut (const juce::SmoothedValue<float>& smoother) noexcept
     {
         return smoother.getCurrentValue() <= inactive && smoother.getTargetValue() <= inactive && ! smoother.isSmoothing();
     }
 
     /** The samples of a chunk where a block-interpolated stage is active. The ramp is a straight line,
-        so they form one unbroken stretch (possibly empty).
+        so they form one unbroken stretch (possibly empty); a ramp that holds still has one value for
+        every sample.
     */
     std::pair<int, int> activeStretch (const BlockRamp& amount, int offset, int length) noexcept
     {
+        if (! amount.isRamping())
+            return { 0, amount.at (offset) > inactive ? length : 0 };
+
         int begin = 0, end = length;
 
         while (begin < end && ! (amount.at (offset + begin) > inactive))
@@ -37,9 +65,31 @@ namespace
         return { begin, end };
     }
 
-    /** The same for a smoothed amount: its values move monotonically within a block too. */
-    std::pair<int, int> activeStretch (const float* amounts, int length) noexcept
+    /** Calls body with amountAt (i), the ramp's value at sample i of the chunk at offset. A ramp that
+        holds still has one value for every sample, so the stage gets it as a constant.
+    */
+    template <typename Body>
+    void withRampAt (const BlockRamp& ramp, int offset, Body&& body) noexcept
     {
+        if (ramp.isRamping())
+        {
+            body ([&ramp, offset] (int i) { return ramp.at (offset + i); });
+        }
+        else
+        {
+            const auto held = ramp.at (offset);
+            body ([held] (int) { return held; });
+        }
+    }
+
+    /** The same for a smoothed amount: its values move monotonically within a block too, and are all
+        equal when the smoother held still.
+    */
+    std::pair<int, int> activeStretch (const float* amounts, int length, bool heldStill) noexcept
+    {
+        if (heldStill)
+            return { 0, amounts[0] > inactive ? length : 0 };
+
         int begin = 0, end = length;
 
         while (begin < end && ! (amounts[begin] > inactive))
@@ -49,19 +99,6 @@ namespace
             --end;
 
         return { begin, end };
-    }
-
-    /** Fills values with the smoother's next values: a plain copy while it holds still. */
-    void readSmoother (juce::SmoothedValue<float>& smoother, float* values, int length) noexcept
-    {
-        if (! smoother.isSmoothing())
-        {
-            std::fill (values, values + length, smoother.getTargetValue());
-            return;
-        }
-
-        for (int i = 0; i < length; ++i)
-            values[i] = smoother.getNextValue();
     }
 }
 
@@ -179,11 +216,7 @@ MeterReading CompressorEngine::processChain (const juce::dsp::AudioBlock<float>&
         out[(size_t) k] = block.getChannelPointer ((size_t) k);
         auto* copy = scratchBuffer.getWritePointer (k);
 
-        for (int i = 0; i < n; ++i)
-        {
-            const auto x = out[(size_t) k][i];
-            copy[i] = std::isfinite (x) ? clamp (x, -maxInputMagnitude, maxInputMagnitude) : 0.0f;
-        }
+        copyFiniteLimited (out[(size_t) k], copy, n);
 
         dry[(size_t) k] = copy;
     }
@@ -198,7 +231,7 @@ MeterReading CompressorEngine::processChain (const juce::dsp::AudioBlock<float>&
     b.link = BlockRamp::take (smoothers.stereoLink, n);
     b.limiter = BlockRamp::take (smoothers.limiter, n);
     b.limiterRelease = BlockRamp::take (smoothers.limiterRelease, n);
-    const auto mixRamp = BlockRamp::take (smoothers.mix, n);
+    b.mix = BlockRamp::take (smoothers.mix, n);
 
     // Block statics, recomputed per sample only while their control ramps.
     const auto pushAmount = smoothers.push.getCurrentValue();
@@ -214,6 +247,8 @@ MeterReading CompressorEngine::processChain (const juce::dsp::AudioBlock<float>&
 
     // Chunk by chunk, each stage over the whole chunk: the stages keep their own state, so this runs
     // every sample through the chain in the same order as one sample at a time.
+    auto peak = ChannelPair::of (0.0f);
+
     for (int offset = 0; offset < n; offset += chunkSize)
     {
         const auto length = std::min (chunkSize, n - offset);
@@ -225,30 +260,12 @@ MeterReading CompressorEngine::processChain (const juce::dsp::AudioBlock<float>&
         detector.processChunk (preGain[0].data(), (c == 2 ? preGain[1] : preGain[0]).data(),
                                gains[0].data(), gains[1].data(), length, controls);
 
-        processPostGain (c, out, offset, length, b);
+        processPostGain (c, out, dry, offset, length, b, peak);
     }
 
     MeterReading reading;
-
-    for (int k = 0; k < c; ++k)
-    {
-        auto* wet = out[(size_t) k];
-        const auto* dryChannel = dry[(size_t) k];
-        auto peak = 0.0f;
-
-        for (int i = 0; i < n; ++i)
-        {
-            const auto m = clamp (mixRamp.at (i), 0.0f, 1.0f);
-            const auto mixed = dryChannel[i] + (wet[i] - dryChannel[i]) * m;
-            wet[i] = mixed;
-            peak = std::max (peak, std::abs (mixed));
-        }
-
-        reading.peak[(size_t) k] = peak;
-    }
-
-    if (c == 1)
-        reading.peak[1] = reading.peak[0];
+    reading.peak[0] = peak.channel0();
+    reading.peak[1] = c == 2 ? peak.channel1() : reading.peak[0];
 
     reading.smallestGain = detector.getSmallestGains();
     return reading;
@@ -256,21 +273,14 @@ MeterReading CompressorEngine::processChain (const juce::dsp::AudioBlock<float>&
 
 void CompressorEngine::readSmoothers (int length, int c, bool bypassed, bool linked) noexcept
 {
-    for (int i = 0; i < length; ++i)
-    {
-        if (! bypassed)
-            drift.advance (linked);
-
-        for (int k = 0; k < c; ++k)
-            driftGains[(size_t) k][(size_t) i] = drift.getNextValue (k);
-    }
+    drift.read ({ driftGains[0].data(), driftGains[1].data() }, c, length, ! bypassed, linked);
 
     // Each smoother on its own: they are independent, so the order across them does not matter.
     readSmoother (smoothers.inputGain, inputGains.data(), length);
     readSmoother (smoothers.outputGain, outputGains.data(), length);
-    readSmoother (smoothers.push, pushAmounts.data(), length);
-    readSmoother (smoothers.glow, glowAmounts.data(), length);
-    readSmoother (smoothers.smash, smashAmounts.data(), length);
+    held.push = readSmoother (smoothers.push, pushAmounts.data(), length);
+    held.glow = readSmoother (smoothers.glow, glowAmounts.data(), length);
+    held.smash = readSmoother (smoothers.smash, smashAmounts.data(), length);
     readSmoother (smoothers.releaseShape, releaseShapes.data(), length);
 }
 
@@ -291,25 +301,30 @@ void CompressorEngine::processPreGain (int c, const std::array<const float*, 2>&
     const auto [transformerBegin, transformerEnd] = activeStretch (b.inputTransformer, offset, length);
 
     if (transformerBegin < transformerEnd)
-        inputTransformer.process (u, c, transformerBegin, transformerEnd,
-                                  [&] (int i) { return b.inputTransformer.at (offset + i); });
+        withRampAt (b.inputTransformer, offset, [&] (auto amountAt)
+        {
+            inputTransformer.process (u, c, transformerBegin, transformerEnd, amountAt);
+        });
 
     const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);
 
-    for (int k = 0; k < c; ++k)
+    withRampAt (b.vintage, offset, [&] (auto vintageAt)
     {
-        auto* x = u[(size_t) k];
+        for (int k = 0; k < c; ++k)
+        {
+            auto* x = u[(size_t) k];
 
-        for (int i = vintageBegin; i < vintageEnd; ++i)
-            x[i] = VintageColour::firstStage (x[i], b.vintage.at (offset + i));
+            for (int i = vintageBegin; i < vintageEnd; ++i)
+                x[i] = VintageColour::firstStage (x[i], vintageAt (i));
 
-        for (int i = 0; i < length; ++i)
-            x[i] *= DspMath::minus3Db;
-    }
+            for (int i = 0; i < length; ++i)
+                x[i] *= DspMath::minus3Db;
+        }
+    });
 }
 
-void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out, int offset, int length,
-                                        const BlockControls& b) noexcept
+void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out, const std::array<const float*, 2>& dry,
+                                        int offset, int length, const BlockControls& b, ChannelPair& peak) noexcept
 {
     const FilterChain<1>::Channels y { samples[0].data(), samples[1].data() };
 
@@ -321,16 +336,22 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
 
         for (int i = 0; i < length; ++i)
             yk[i] = u[(size_t) i] * g[(size_t) i];
+    }
 
-        const auto [smashBegin, smashEnd] = activeStretch (smashAmounts.data(), length);
+    const auto [smashBegin, smashEnd] = activeStretch (smashAmounts.data(), length, held.smash);
+
+    withChannelCount (c, [&] (auto channels)
+    {
+        constexpr int nc = decltype (channels)::value;
 
         for (int i = smashBegin; i < smashEnd; ++i)
         {
             const auto S = smashAmounts[(size_t) i];
-            yk[i] = SmashStage::processSample (yk[i], g[(size_t) i], S,
-                                               b.smashRamping ? SmashStage::makeup (S) : b.smashMakeup);
+            SmashStage::processSample (ChannelPair::load<nc> (y[0], y[1], i), ChannelPair::load<nc> (gains[0].data(), gains[1].data(), i),
+                                       S, b.smashRamping ? SmashStage::makeup (S) : b.smashMakeup)
+                .template store<nc> (y[0], y[1], i);
         }
-    }
+    });
 
     const auto vintageAt = [&] (int i) { return b.vintage.at (offset + i); };
     const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);
@@ -338,7 +359,7 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
     if (vintageBegin < vintageEnd)
         vintageColour.secondStage (y, c, vintageBegin, vintageEnd, vintageAt);
 
-    const auto [pushBegin, pushEnd] = activeStretch (pushAmounts.data(), length);
+    const auto [pushBegin, pushEnd] = activeStretch (pushAmounts.data(), length, held.push);
 
     if (pushBegin < pushEnd)
     {
@@ -353,7 +374,7 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
         });
     }
 
-    const auto [glowBegin, glowEnd] = activeStretch (glowAmounts.data(), length);
+    const auto [glowBegin, glowEnd] = activeStretch (glowAmounts.data(), length, held.glow);
 
     if (glowBegin < glowEnd)
     {
@@ -371,33 +392,66 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
     const auto [transformerBegin, transformerEnd] = activeStretch (b.outputTransformer, offset, length);
 
     if (transformerBegin < transformerEnd)
-        outputTransformer.process (y, c, transformerBegin, transformerEnd,
-                                   [&] (int i) { return b.outputTransformer.at (offset + i); });
-
-    for (int k = 0; k < c; ++k)
-        for (int i = 0; i < length; ++i)
-            y[(size_t) k][i] *= outputGains[(size_t) i];
-
-    dcBlocker.process (y, c, 0, length);
-
-    // The limiter's gains are independent per channel: both in one loop overlap their dependency chains.
-    if (b.limiterActive)
-        for (int i = 0; i < length; ++i)
-            for (int k = 0; k < c; ++k)
-                y[(size_t) k][i] = limiter.processSample (k, y[(size_t) k][i], b.limiterRelease.at (offset + i),
-                                                          b.limiter.at (offset + i), b.limiter.isRamping());
-
-    const auto vintageMoving = b.vintage.isRamping();
-
-    for (int k = 0; k < c; ++k)
-    {
-        const auto* yk = y[(size_t) k];
-        auto* o = out[(size_t) k] + offset;
-
-        for (int i = 0; i < length; ++i)
+        withRampAt (b.outputTransformer, offset, [&] (auto amountAt)
         {
-            const auto makeup = vintageMoving ? VintageColour::makeup (b.vintage.at (offset + i)) : b.vintageMakeup;
-            o[i] = makeup != 1.0f ? yk[i] * makeup : yk[i];
-        }
+            outputTransformer.process (y, c, transformerBegin, transformerEnd, amountAt);
+        });
+
+    const auto ramping = b.limiter.isRamping() || b.limiterRelease.isRamping() || b.vintage.isRamping() || b.mix.isRamping();
+
+    withChannelCount (c, [&] (auto channels)
+    {
+        constexpr int nc = decltype (channels)::value;
+
+        if (ramping)
+            processTail<nc, true> (out, dry, offset, length, b, peak);
+        else
+            processTail<nc, false> (out, dry, offset, length, b, peak);
+    });
+}
+
+template <int nc, bool ramping>
+void CompressorEngine::processTail (const std::array<float*, 2>& out, const std::array<const float*, 2>& dry,
+                                    int offset, int length, const BlockControls& b, ChannelPair& peak) noexcept
+{
+    FilterChain<1>::Stretch<nc> dc (dcBlocker);
+    SafeLimiter::Stretch<nc> limit (limiter);
+    using Fade = SafeLimiter::Fade;
+
+    const auto* y0 = samples[0].data();
+    const auto* y1 = samples[1].data();
+    const auto* d0 = dry[0] + offset;
+    const auto* d1 = nc == 2 ? dry[1] + offset : nullptr;
+    auto* o0 = out[0] + offset;
+    auto* o1 = nc == 2 ? out[1] + offset : nullptr;
+
+    // Without a ramp every sample has the values of the first.
+    const auto limiterActive = b.limiterActive, limiterRamping = b.limiter.isRamping(), vintageMoving = b.vintage.isRamping();
+    const auto heldFade = Fade::of (b.limiter.at (offset), limiterRamping);
+    const auto heldRelease = b.limiterRelease.at (offset);
+    const auto heldMix = clamp (b.mix.at (offset), 0.0f, 1.0f);
+    const auto heldMakeup = b.vintageMakeup;
+    auto largest = peak;
+
+    for (int i = 0; i < length; ++i)
+    {
+        auto v = dc.step (ChannelPair::load<nc> (y0, y1, i) * outputGains[(size_t) i]);
+
+        if (limiterActive)
+            v = ramping ? limit.step (v, b.limiterRelease.at (offset + i), Fade::of (b.limiter.at (offset + i), limiterRamping))
+                        : limit.step (v, heldRelease, heldFade);
+
+        if constexpr (ramping)
+            v = v * (vintageMoving ? VintageColour::makeup (b.vintage.at (offset + i)) : heldMakeup);
+        else
+            v = v * heldMakeup;
+
+        const auto m = ramping ? clamp (b.mix.at (offset + i), 0.0f, 1.0f) : heldMix;
+        const auto d = ChannelPair::load<nc> (d0, d1, i);
+        const auto mixed = d + (v - d) * m;
+        mixed.template store<nc> (o0, o1, i);
+        largest = max (largest, abs (mixed));
     }
+
+    peak = largest;
 }

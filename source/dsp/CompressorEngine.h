@@ -60,7 +60,7 @@ private:
     /** The ramps and statics of one sub-block, shared by its chunks. */
     struct BlockControls
     {
-        BlockRamp inputTransformer, outputTransformer, vintage, sidechainHpf, sidechainLpf, link, limiter, limiterRelease;
+        BlockRamp inputTransformer, outputTransformer, vintage, sidechainHpf, sidechainLpf, link, limiter, limiterRelease, mix;
         bool pushRamping, glowRamping, smashRamping, limiterActive;
         PushSaturator::Statics push;
         GlowSaturator::Statics glow;
@@ -73,15 +73,25 @@ private:
     */
     void processPreGain (int numChannels, const std::array<const float*, 2>& dry, int offset, int numSamples,
                          const BlockControls&) noexcept;
-    /** The chain after the detector for the chunk, from preGain and gains into out. */
-    void processPostGain (int numChannels, const std::array<float*, 2>& out, int offset, int numSamples,
-                          const BlockControls&) noexcept;
+    /** The chain after the detector for the chunk, from preGain and gains, mixed with dry into out;
+        peak takes the largest magnitude of each channel's output.
+    */
+    void processPostGain (int numChannels, const std::array<float*, 2>& out, const std::array<const float*, 2>& dry,
+                          int offset, int numSamples, const BlockControls&, ChannelPair& peak) noexcept;
+    /** Its last part in one pass over both channels: output gain, DC high-pass, safe limiter, Vintage
+        make-up and the dry/wet mix, so the filter's and the limiter's dependency chains overlap.
+        ramping says whether any of their controls moves in this block.
+    */
+    template <int numChannels, bool ramping>
+    void processTail (const std::array<float*, 2>& out, const std::array<const float*, 2>& dry, int offset,
+                      int numSamples, const BlockControls&, ChannelPair& peak) noexcept;
 
     // The engine works through a sub-block in chunks, stage by stage; these hold one chunk's values.
     static constexpr int chunkSize = Detector::maxChunk;
     using ChunkArray = std::array<float, (size_t) chunkSize>;
     ChunkArray inputGains {}, outputGains {}, pushAmounts {}, glowAmounts {}, smashAmounts {}, releaseShapes {};
     std::array<ChunkArray, 2> driftGains {}, preGain {}, gains {}, samples {};
+    struct { bool push = true, glow = true, smash = true; } held; // whether the amount held still over the chunk
 
     ParameterSources parameterSources;
 

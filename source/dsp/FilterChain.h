@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ChannelPair.h"
+
 #include <juce_dsp/juce_dsp.h>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -11,13 +12,19 @@
 
     The arithmetic is the framework's IIR filter's, operation for operation (transposed direct form II,
     with its state rounded to zero below 1e-8 at the end of every stretch), so the output is the same
-    as running a juce::dsp::IIR::Filter per channel and stage over the stretch. It only runs every stage
-    of both channels in one pass over the samples: the filters' dependency chains then overlap instead
-    of waiting for one another.
+    as running a juce::dsp::IIR::Filter per channel and stage over the stretch. It runs both channels
+    in the lanes of one register and every stage in one pass over the samples, so the dependency chains
+    of channels and stages overlap instead of waiting for one another; a cascade of two or more stages
+    also holds two stages in each register (see runPipelined).
 */
 template <std::size_t numStages>
 class FilterChain
 {
+    struct State
+    {
+        float s1 = 0.0f, s2 = 0.0f;
+    };
+
 public:
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
@@ -34,16 +41,77 @@ public:
             channel[stage] = {};
     }
 
+    /** One stretch of the cascade with its coefficients and state in registers: step takes the next
+        sample of both channels through every stage, and the destructor writes the state of the first
+        numChannels channels back (the other one is left as it was). Lets a stage run the filters
+        inside its own loop over the samples.
+    */
+    template <int numChannels>
+    class Stretch
+    {
+    public:
+        explicit Stretch (FilterChain& c) noexcept : chain (c)
+        {
+            for (std::size_t s = 0; s < numStages; ++s)
+            {
+                const auto* k = chain.designs[s]->getRawCoefficients();
+                b0[s] = ChannelPair::of (k[0]);
+                b1[s] = ChannelPair::of (k[1]);
+                b2[s] = ChannelPair::of (k[2]);
+                a1[s] = ChannelPair::of (k[3]);
+                a2[s] = ChannelPair::of (k[4]);
+
+                const auto& s0 = chain.state[0][s];
+                const auto& s1 = chain.state[1][s];
+                z1[s] = numChannels >= 2 ? ChannelPair::of (s0.s1, s1.s1) : ChannelPair::of (s0.s1, 0.0f);
+                z2[s] = numChannels >= 2 ? ChannelPair::of (s0.s2, s1.s2) : ChannelPair::of (s0.s2, 0.0f);
+            }
+        }
+
+        ~Stretch()
+        {
+            for (std::size_t s = 0; s < numStages; ++s)
+            {
+                chain.state[0][s] = snapped (z1[s].channel0(), z2[s].channel0());
+
+                if constexpr (numChannels >= 2)
+                    chain.state[1][s] = snapped (z1[s].channel1(), z2[s].channel1());
+            }
+        }
+
+        Stretch (const Stretch&) = delete;
+        Stretch& operator= (const Stretch&) = delete;
+
+        ChannelPair step (ChannelPair x) noexcept
+        {
+            for (std::size_t s = 0; s < numStages; ++s)
+            {
+                const auto y = (x * b0[s]) + z1[s];
+                z1[s] = (x * b1[s]) - (y * a1[s]) + z2[s];
+                z2[s] = (x * b2[s]) - (y * a2[s]);
+                x = y;
+            }
+
+            return x;
+        }
+
+    private:
+        static State snapped (float s1, float s2) noexcept
+        {
+            juce::dsp::util::snapToZero (s1);
+            juce::dsp::util::snapToZero (s2);
+            return { s1, s2 };
+        }
+
+        FilterChain& chain;
+        ChannelPair b0[numStages], b1[numStages], b2[numStages], a1[numStages], a2[numStages];
+        ChannelPair z1[numStages], z2[numStages];
+    };
+
     /** Samples begin to end of numChannels channels through every stage in place. */
     void process (Channels data, int numChannels, int begin, int end) noexcept
     {
-        if (begin >= end)
-            return;
-
-        if (numChannels >= 2)
-            run<2> (data, begin, end);
-        else
-            run<1> (data, begin, end);
+        processCopy (data, data, numChannels, begin, end);
     }
 
     /** Samples begin to end of source through every stage into the same places of filtered; source
@@ -51,84 +119,174 @@ public:
     */
     void processCopy (Channels source, Channels filtered, int numChannels, int begin, int end) noexcept
     {
-        for (int k = 0; k < numChannels; ++k)
-            std::copy (source[(std::size_t) k] + begin, source[(std::size_t) k] + end, filtered[(std::size_t) k] + begin);
+        if (begin >= end)
+            return;
 
-        process (filtered, numChannels, begin, end);
+        withChannelCount (numChannels, [&] (auto channels)
+        {
+            constexpr int c = decltype (channels)::value;
+            run<c> (source, begin, end, [&] (int i, ChannelPair y) { y.template store<c> (filtered[0], filtered[1], i); });
+        });
     }
 
-    /** Samples begin to end of data through every stage (into scratch), then each replaced by
-        blend (i, unfiltered, filtered): the shape of every stage that cross-fades its filtered signal.
+    /** Samples begin to end of data through every stage, each then replaced by
+        blend (i, unfiltered, filtered) of both channels: the shape of every stage that cross-fades its
+        filtered signal.
     */
     template <typename Blend>
-    void processBlended (Channels data, Channels scratch, int numChannels, int begin, int end, Blend&& blend) noexcept
+    void processBlended (Channels data, int numChannels, int begin, int end, Blend&& blend) noexcept
     {
-        processCopy (data, scratch, numChannels, begin, end);
+        if (begin >= end)
+            return;
 
-        for (int k = 0; k < numChannels; ++k)
+        withChannelCount (numChannels, [&] (auto channels)
         {
-            auto* x = data[(std::size_t) k];
-            const auto* y = scratch[(std::size_t) k];
-
-            for (int i = begin; i < end; ++i)
-                x[i] = blend (i, x[i], y[i]);
-        }
+            constexpr int c = decltype (channels)::value;
+            run<c> (data, begin, end, [&] (int i, ChannelPair y)
+            {
+                blend (i, ChannelPair::load<c> (data[0], data[1], i), y).template store<c> (data[0], data[1], i);
+            });
+        });
     }
 
 private:
-    struct State
+    /** Samples begin to end of source through every stage, handing emit (i, filtered sample i) each
+        result in order. emit may overwrite source at i: every stage has read it by then.
+    */
+    template <int c, typename Emit>
+    void run (Channels source, int begin, int end, Emit&& emit) noexcept
     {
-        float s1 = 0.0f, s2 = 0.0f;
-    };
-
-    template <int channels>
-    void run (Channels data, int begin, int end) noexcept
-    {
-        float b0[numStages], b1[numStages], b2[numStages], a1[numStages], a2[numStages];
-
-        for (std::size_t s = 0; s < numStages; ++s)
+        if constexpr (numStages == 1)
         {
-            const auto* c = designs[s]->getRawCoefficients();
-            b0[s] = c[0];
-            b1[s] = c[1];
-            b2[s] = c[2];
-            a1[s] = c[3];
-            a2[s] = c[4];
+            Stretch<c> filters (*this);
+
+            for (int i = begin; i < end; ++i)
+                emit (i, filters.step (ChannelPair::load<c> (source[0], source[1], i)));
+        }
+        else
+        {
+            runPipelined<c> (source, begin, end, emit);
+        }
+    }
+
+    /** The cascade with two stages in each register, skewed by one sample: lanes 0-1 hold stage 2g of
+        both channels at sample t - 2g and lanes 2-3 stage 2g + 1 at sample t - 2g - 1, so one
+        instruction serves two stages. Each lane still does its own stage's arithmetic on its own
+        sample in order; during the first and last numStages - 1 steps the lanes of stages that have
+        no sample keep their state unchanged.
+    */
+    template <int c, typename Emit>
+    void runPipelined (Channels source, int begin, int end, Emit&& emit) noexcept
+    {
+        constexpr int groups = (int) (numStages + 1) / 2;
+        constexpr int latency = (int) numStages - 1;
+        const int length = end - begin;
+
+        __m128 b0[groups], b1[groups], b2[groups], a1[groups], a2[groups], z1[groups], z2[groups], previous[groups];
+
+        // A missing upper stage of an odd cascade has zero coefficients and state: its lanes stay 0.
+        const auto stages = [] (std::size_t lower, auto value)
+        {
+            const auto of = [&] (std::size_t stage) { return stage < numStages ? value (stage) : 0.0f; };
+            return _mm_setr_ps (of (lower), of (lower), of (lower + 1), of (lower + 1));
+        };
+        const auto channels = [this] (std::size_t lower, float State::* member)
+        {
+            const auto of = [&] (std::size_t stage, int channel)
+            {
+                return stage < numStages && channel < c ? state[(std::size_t) channel][stage].*member : 0.0f;
+            };
+            return _mm_setr_ps (of (lower, 0), of (lower, 1), of (lower + 1, 0), of (lower + 1, 1));
+        };
+
+        for (int g = 0; g < groups; ++g)
+        {
+            const auto lower = (std::size_t) (2 * g);
+            const auto coefficient = [&] (int index)
+            {
+                return stages (lower, [&] (std::size_t stage) { return designs[stage]->getRawCoefficients()[index]; });
+            };
+            b0[g] = coefficient (0);
+            b1[g] = coefficient (1);
+            b2[g] = coefficient (2);
+            a1[g] = coefficient (3);
+            a2[g] = coefficient (4);
+            z1[g] = channels (lower, &State::s1);
+            z2[g] = channels (lower, &State::s2);
+            previous[g] = _mm_setzero_ps();
         }
 
-        State local[channels][numStages];
-
-        for (int k = 0; k < channels; ++k)
-            for (std::size_t s = 0; s < numStages; ++s)
-                local[k][s] = state[(std::size_t) k][s];
-
-        for (int i = begin; i < end; ++i)
+        const auto step = [&] (__m128 x, auto masked, int t)
         {
-            for (int k = 0; k < channels; ++k)
-            {
-                auto x = data[(std::size_t) k][i];
+            __m128 in[groups];
+            in[0] = _mm_movelh_ps (x, previous[0]);
 
-                for (std::size_t s = 0; s < numStages; ++s)
+            for (int g = 1; g < groups; ++g)
+                in[g] = _mm_shuffle_ps (previous[g - 1], previous[g], _MM_SHUFFLE (1, 0, 3, 2));
+
+            for (int g = 0; g < groups; ++g)
+            {
+                const auto y = _mm_add_ps (_mm_mul_ps (in[g], b0[g]), z1[g]);
+                const auto n1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (in[g], b1[g]), _mm_mul_ps (y, a1[g])), z2[g]);
+                const auto n2 = _mm_sub_ps (_mm_mul_ps (in[g], b2[g]), _mm_mul_ps (y, a2[g]));
+
+                if constexpr (decltype (masked)::value)
                 {
-                    auto& st = local[k][s];
-                    const auto y = (x * b0[s]) + st.s1;
-                    st.s1 = (x * b1[s]) - (y * a1[s]) + st.s2;
-                    st.s2 = (x * b2[s]) - (y * a2[s]);
-                    x = y;
+                    // Stage s has a sample at step t when 0 <= t - s < length.
+                    const auto has = [&] (int stage) { return stage < (int) numStages && t - stage >= 0 && t - stage < length ? -1 : 0; };
+                    const auto mask = _mm_castsi128_ps (_mm_setr_epi32 (has (2 * g), has (2 * g), has (2 * g + 1), has (2 * g + 1)));
+                    z1[g] = _mm_or_ps (_mm_and_ps (mask, n1), _mm_andnot_ps (mask, z1[g]));
+                    z2[g] = _mm_or_ps (_mm_and_ps (mask, n2), _mm_andnot_ps (mask, z2[g]));
+                }
+                else
+                {
+                    z1[g] = n1;
+                    z2[g] = n2;
                 }
 
-                data[(std::size_t) k][i] = x;
+                previous[g] = y;
             }
-        }
 
-        for (int k = 0; k < channels; ++k)
-        {
-            for (std::size_t s = 0; s < numStages; ++s)
+            if (t >= latency)
             {
-                auto st = local[k][s];
-                juce::dsp::util::snapToZero (st.s1);
-                juce::dsp::util::snapToZero (st.s2);
-                state[(std::size_t) k][s] = st;
+                constexpr int last = groups - 1;
+                const auto out = latency % 2 == 0 ? previous[last] : _mm_movehl_ps (previous[last], previous[last]);
+                emit (begin + t - latency, ChannelPair { out });
+            }
+        };
+
+        const auto input = [&] (int t) { return ChannelPair::load<c> (source[0], source[1], begin + t).v; };
+        int t = 0;
+
+        for (; t < latency; ++t)
+            step (t < length ? input (t) : _mm_setzero_ps(), std::true_type {}, t);
+
+        for (; t < length; ++t)
+            step (input (t), std::false_type {}, t);
+
+        for (; t < length + latency; ++t)
+            step (_mm_setzero_ps(), std::true_type {}, t);
+
+        for (int g = 0; g < groups; ++g)
+        {
+            alignas (16) float s1[4], s2[4];
+            _mm_store_ps (s1, z1[g]);
+            _mm_store_ps (s2, z2[g]);
+
+            for (int half = 0; half < 2; ++half)
+            {
+                const auto stage = (std::size_t) (2 * g + half);
+
+                if (stage >= numStages)
+                    continue;
+
+                for (int k = 0; k < c; ++k)
+                {
+                    auto a = s1[2 * half + k], b = s2[2 * half + k];
+                    juce::dsp::util::snapToZero (a);
+                    juce::dsp::util::snapToZero (b);
+                    state[(std::size_t) k][stage] = { a, b };
+                }
             }
         }
     }

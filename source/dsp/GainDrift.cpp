@@ -1,5 +1,7 @@
 #include "GainDrift.h"
 
+#include "SmootherRead.h"
+
 #include <cmath>
 
 void GainDrift::prepare (double sampleRate)
@@ -30,4 +32,32 @@ void GainDrift::skip (int numSamples) noexcept
 {
     for (auto& smoother : driftSmoothers)
         smoother.skip (numSamples);
+}
+
+void GainDrift::read (const std::array<float*, 2>& gains, int numChannels, int length, bool advancing, bool linked) noexcept
+{
+    for (int i = 0; i < length;)
+    {
+        if (advancing && driftHoldCounter < 1)
+        {
+            advance (linked);
+
+            for (int k = 0; k < numChannels; ++k)
+                gains[(size_t) k][i] = getNextValue (k);
+
+            ++i;
+            continue;
+        }
+
+        // Up to the next new target advancing only counts down, so each channel reads a run on its own.
+        const auto run = advancing ? std::min (length - i, driftHoldCounter) : length - i;
+
+        for (int k = 0; k < numChannels; ++k)
+            readSmoother (driftSmoothers[(size_t) k], gains[(size_t) k] + i, run);
+
+        if (advancing)
+            driftHoldCounter -= run;
+
+        i += run;
+    }
 }

@@ -36,6 +36,11 @@ public:
 
     float getNextValue (int channel) noexcept { return driftSmoothers[(size_t) channel].getNextValue(); }
 
+    /** The next length values of the first numChannels channels into gains, with advance (linked)
+        before each sample when advancing: the same values as that per-sample loop.
+    */
+    void read (const std::array<float*, 2>& gains, int numChannels, int length, bool advancing, bool linked) noexcept;
+
     int getHoldSamples() const noexcept { return driftHoldSamples; }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChannelPair.h"
 #include "DspMath.h"
 #include "FilterChain.h"
 
@@ -42,34 +43,32 @@ public:
     void process (FilterChain<1>::Channels y, int numChannels, int begin, int end, const float* amount,
                   VintageAt&& vintageAt, StaticsAt&& staticsAt) noexcept
     {
-        for (int k = 0; k < numChannels; ++k)
-            for (int i = begin; i < end; ++i)
-                coloured[(size_t) k][(size_t) i] = harmonics (y[(size_t) k][i], vintageAt (i), staticsAt (i));
-
-        colour.process ({ coloured[0].data(), coloured[1].data() }, numChannels, begin, end);
-
-        for (int k = 0; k < numChannels; ++k)
+        // Both channels in the lanes of one register; the low boost runs inside the last loop.
+        withChannelCount (numChannels, [&] (auto channels)
         {
-            auto* out = y[(size_t) k];
+            constexpr int c = decltype (channels)::value;
+
+            for (int i = begin; i < end; ++i)
+                harmonics (ChannelPair::load<c> (y[0], y[1], i), vintageAt (i), staticsAt (i))
+                    .template store<c> (coloured[0].data(), coloured[1].data(), i);
+
+            colour.process ({ coloured[0].data(), coloured[1].data() }, c, begin, end);
+
+            FilterChain<1>::Stretch<c> boosted (lowBoost);
 
             for (int i = begin; i < end; ++i)
             {
                 const auto& s = staticsAt (i);
-                out[i] += (coloured[(size_t) k][(size_t) i] * s.makeup - out[i]) * s.amount; // v
-                boosted[(size_t) k][(size_t) i] = out[i];
+                auto out = ChannelPair::load<c> (y[0], y[1], i);
+                out = out + (ChannelPair::load<c> (coloured[0].data(), coloured[1].data(), i) * s.makeup - out) * s.amount; // v
+                (out + (boosted.step (out) - out) * amount[i]).template store<c> (y[0], y[1], i);
             }
-        }
-
-        lowBoost.process ({ boosted[0].data(), boosted[1].data() }, numChannels, begin, end);
-
-        for (int k = 0; k < numChannels; ++k)
-            for (int i = begin; i < end; ++i)
-                y[(size_t) k][i] += (boosted[(size_t) k][(size_t) i] - y[(size_t) k][i]) * amount[i];
+        });
     }
 
 private:
     /** The two Chebyshev shapers around the biased blend: y0 to y3. */
-    static float harmonics (float y0, float vintage, const Statics& s) noexcept
+    static ChannelPair harmonics (ChannelPair y0, float vintage, const Statics& s) noexcept
     {
         constexpr float chebScale = 1.25f * 3.35f;
         constexpr float maxChebAmount = 4.5f;
@@ -87,10 +86,10 @@ private:
     }
 
     /** A fixed mix of Chebyshev polynomials T1..T6 (no T4) of v clamped to -1..1, softly limited. */
-    static float chebyshev (float v) noexcept
+    static ChannelPair chebyshev (ChannelPair v) noexcept
     {
         using DspMath::softClipRational;
-        const auto x = DspMath::clamp (v, -1.0f, 1.0f);
+        const auto x = clamp (v, -1.0f, 1.0f);
         const auto t1 = x;
         const auto t2 = 2.0f * x * t1 - 1.0f;
         const auto t3 = 2.0f * x * t2 - t1;
@@ -103,5 +102,5 @@ private:
 
     FilterChain<3> colour;
     FilterChain<1> lowBoost;
-    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> coloured {}, boosted {};
+    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> coloured {};
 };

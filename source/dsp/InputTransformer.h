@@ -1,10 +1,8 @@
 #pragma once
 
+#include "ChannelPair.h"
 #include "DspMath.h"
 #include "FilterChain.h"
-
-#include <algorithm>
-#include <array>
 
 /** The input transformer's colour: a low-shelf lift at 60 Hz and a slight 10 kHz roll-off, then a
     touch of soft saturation, cross-faded with the dry sample by the stage's amount.
@@ -22,19 +20,20 @@ public:
     template <typename Amount>
     void process (FilterChain<2>::Channels x, int numChannels, int begin, int end, Amount&& amountAt) noexcept
     {
-        filters.processBlended (x, { filtered[0].data(), filtered[1].data() }, numChannels, begin, end,
-                                [&] (int i, float dry, float y) { return mix (dry, y, amountAt (i)); });
+        filters.processBlended (x, numChannels, begin, end, [&] (int i, ChannelPair dry, ChannelPair y)
+        {
+            return mix (dry, y, ChannelPair::of (amountAt (i)));
+        });
     }
 
 private:
     static constexpr float saturationDrive = 1.7f, saturationShare = 0.07f;
 
-    static float mix (float x, float y, float amount) noexcept
+    static ChannelPair mix (ChannelPair x, ChannelPair y, ChannelPair amount) noexcept
     {
         const auto shaped = saturationShare * DspMath::softClipRational (saturationDrive * y) + (1.0f - saturationShare) * y;
         return amount * shaped + (1.0f - amount) * x;
     }
 
     FilterChain<2> filters;
-    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> filtered {};
 };

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "ChannelPair.h"
 #include "DspMath.h"
 #include "FilterChain.h"
-
-#include <algorithm>
-#include <array>
 
 /** The output transformer's colour: low-mid and mid bumps and a gentle high shelf, then a soft
     saturation, cross-faded with the unprocessed sample by the stage's amount.
@@ -22,19 +20,20 @@ public:
     template <typename Amount>
     void process (FilterChain<3>::Channels y, int numChannels, int begin, int end, Amount&& amountAt) noexcept
     {
-        filters.processBlended (y, { filtered[0].data(), filtered[1].data() }, numChannels, begin, end,
-                                [&] (int i, float dry, float o) { return mix (dry, o, amountAt (i)); });
+        filters.processBlended (y, numChannels, begin, end, [&] (int i, ChannelPair dry, ChannelPair o)
+        {
+            return mix (dry, o, ChannelPair::of (amountAt (i)));
+        });
     }
 
 private:
     static constexpr float saturationDrive = 1.4f, saturationShare = 0.3f;
 
-    static float mix (float y, float o, float amount) noexcept
+    static ChannelPair mix (ChannelPair y, ChannelPair o, ChannelPair amount) noexcept
     {
         const auto shaped = o + (DspMath::softClipRational (saturationDrive * o) - o) * saturationShare;
         return amount * shaped + (1.0f - amount) * y;
     }
 
     FilterChain<3> filters;
-    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> filtered {};
 };

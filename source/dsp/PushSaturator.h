@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ChannelPair.h"
 #include "DspMath.h"
 #include "FilterChain.h"
 
 #include <algorithm>
-#include <array>
 
 /** PUSH: even-harmonic saturation. A presence tilt feeds a slightly biased soft clipper; the bias makes
     the curve asymmetric, its output offset is removed and the slope at zero restored.
@@ -42,25 +42,24 @@ public:
     void process (FilterChain<1>::Channels y, int numChannels, int begin, int end, const float* amount,
                   StaticsAt&& staticsAt) noexcept
     {
-        tilt.processCopy (y, { tilted[0].data(), tilted[1].data() }, numChannels, begin, end);
-
-        for (int k = 0; k < numChannels; ++k)
+        // Both channels in the lanes of one register, with the tilt filter in the same loop.
+        withChannelCount (numChannels, [&] (auto channels)
         {
-            auto* out = y[(size_t) k];
-            const auto& filtered = tilted[(size_t) k];
+            constexpr int c = decltype (channels)::value;
+            FilterChain<1>::Stretch<c> tilted (tilt);
 
             for (int i = begin; i < end; ++i)
             {
                 const auto& s = staticsAt (i);
-                const auto t = filtered[(size_t) i];
+                const auto out = ChannelPair::load<c> (y[0], y[1], i);
+                const auto t = tilted.step (out);
                 const auto a = DspMath::softClipRational (t * s.drive);
                 const auto b = (DspMath::softClipRational ((t + s.bias) * s.drive) - s.biasOut) * s.norm;
-                out[i] += ((a + (b - a) * 0.15f * amount[i]) * s.makeup - out[i]) * amount[i];
+                (out + ((a + (b - a) * 0.15f * amount[i]) * s.makeup - out) * amount[i]).template store<c> (y[0], y[1], i);
             }
-        }
+        });
     }
 
 private:
     FilterChain<1> tilt;
-    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> tilted {};
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChannelPair.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -42,32 +44,80 @@ public:
         resetGains();
     }
 
-    /** release is this sample's release coefficient, amount the limiter's fade (0..1) and ramping whether
-        it moves in this block. Call only while a mode is active.
+    /** How much of the limited signal a sample takes, from the limiter's fade amount (0..1) and
+        whether it moves in this block.
     */
-    float processSample (int channel, float y, float release, float amount, bool ramping) noexcept
+    struct Fade
     {
-        const auto a = std::abs (y);
-        const auto target = a > threshold ? threshold / std::max (a, 1.0e-20f) : 1.0f;
-        auto& gain = limiterGain[(size_t) channel];
+        enum class Kind { none, full, partial } kind;
+        float share;
 
-        gain = gain > target ? target : (1.0f - release) * target + release * gain;
+        static Fade of (float amount, bool ramping) noexcept
+        {
+            const auto share = std::min (amount, 1.0f);
 
-        const auto limited = std::min (std::max (y * gain, -ceiling), ceiling);
+            if (amount < 0.0f)
+                return { Kind::none, share };
 
-        if (amount < 0.0f)
+            if (share >= 0.999999f)
+                return { Kind::full, share };
+
+            return { share > 1.0e-6f || ramping ? Kind::partial : Kind::none, share };
+        }
+    };
+
+    /** The limiter over a stretch of samples with both channels' gains in the lanes of a register; the
+        destructor writes back the gains of the first numChannels channels. Step only while a mode is
+        active.
+    */
+    template <int numChannels>
+    class Stretch
+    {
+    public:
+        explicit Stretch (SafeLimiter& l) noexcept
+            : limiter (l), gain (ChannelPair::of (l.limiterGain[0], numChannels >= 2 ? l.limiterGain[1] : 1.0f)) {}
+
+        ~Stretch()
+        {
+            limiter.limiterGain[0] = gain.channel0();
+
+            if constexpr (numChannels >= 2)
+                limiter.limiterGain[1] = gain.channel1();
+        }
+
+        Stretch (const Stretch&) = delete;
+        Stretch& operator= (const Stretch&) = delete;
+
+        /** release is this sample's release coefficient. */
+        ChannelPair step (ChannelPair y, float release, Fade fade) noexcept
+        {
+            // The quotient is taken in every lane: at or below the threshold it is 1 or more, so the
+            // smaller of it and 1 is the target (and 1 where the level is NaN, as the quotient is then).
+            const auto quotient = pairThreshold / max (abs (y), ChannelPair::of (1.0e-20f));
+            const auto target = min (ChannelPair::of (1.0f), quotient);
+            const auto r = ChannelPair::of (release);
+
+            gain = select (greater (gain, target), target, (1.0f - r) * target + r * gain);
+
+            const auto limited = min (max (y * gain, lowerCeiling), upperCeiling);
+
+            switch (fade.kind)
+            {
+                case Fade::Kind::full:    return limited;
+                case Fade::Kind::partial: return y + (limited - y) * fade.share;
+                case Fade::Kind::none:    break;
+            }
+
             return y;
+        }
 
-        const auto blend = std::min (amount, 1.0f);
-
-        if (blend >= 0.999999f)
-            return limited;
-
-        if (blend > 1.0e-6f || ramping)
-            return y + (limited - y) * blend;
-
-        return y;
-    }
+    private:
+        SafeLimiter& limiter;
+        ChannelPair gain;
+        // Held in registers across the stretch rather than broadcast again for every sample.
+        const ChannelPair pairThreshold = ChannelPair::of (threshold), lowerCeiling = ChannelPair::of (-ceiling),
+                          upperCeiling = ChannelPair::of (ceiling);
+    };
 
 private:
     std::array<float, 2> limiterGain { 1.0f, 1.0f };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChannelPair.h"
 #include "DspMath.h"
 
 #include <algorithm>
@@ -9,19 +10,23 @@
 */
 struct SmashStage
 {
-    /** y is the reduced sample, gain the detector's gain for it; call only while amount is above 1e-6. */
-    static float processSample (float y, float gain, float amount, float makeupGain) noexcept
+    /** y is the reduced sample of both channels, gain the detector's gain for it; call only while
+        amount is above 1e-6. A channel whose gain reduces nothing (or is NaN) passes unchanged; the
+        clipper is worked out in both lanes and kept only where it applies.
+    */
+    static ChannelPair processSample (ChannelPair y, ChannelPair gain, float amount, float makeupGain) noexcept
     {
-        auto depth = (1.0f - DspMath::clamp (gain, 0.0f, 1.0f)) * 1.25f;
+        const auto unclipped = (1.0f - clamp (gain, 0.0f, 1.0f)) * 1.25f;
+        const auto depth = min (unclipped, ChannelPair::of (1.0f));
+        const auto engaged = greaterOrEqual (unclipped, ChannelPair::of (0.0f)) & greater (depth, ChannelPair::of (1.0e-6f));
 
-        if (! (depth >= 0.0f && std::min (depth, 1.0f) > 1.0e-6f))
+        if (! anyChannel (engaged))
             return y;
 
-        depth = std::min (depth, 1.0f);
         const auto drive = 1.0f + 4.25f * depth;
         const auto bias = 0.02f + 0.088f * depth;
         const auto z = DspMath::softClipRational3 (drive * (bias + y)) - DspMath::softClipRational3 (drive * bias);
-        return y + (((z - y) * depth + y) * makeupGain - y) * amount;
+        return select (engaged, y + (((z - y) * depth + y) * makeupGain - y) * amount, y);
     }
 
     /** -3 dB at full amount; 1 while the stage is off. */

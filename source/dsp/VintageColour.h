@@ -1,10 +1,9 @@
 #pragma once
 
+#include "ChannelPair.h"
 #include "DspMath.h"
 #include "FilterChain.h"
 
-#include <algorithm>
-#include <array>
 
 /** The Vintage mode's colour: a soft drive before the detector, low-passed even and odd harmonics
     after the gain, and 3 dB less level at the end, each scaled by the Vintage amount.
@@ -27,22 +26,20 @@ public:
     template <typename Amount>
     void secondStage (FilterChain<1>::Channels y, int numChannels, int begin, int end, Amount&& amountAt) noexcept
     {
-        for (int k = 0; k < numChannels; ++k)
+        // Both channels in the lanes of one register, with the harmonics' low-pass in the same loop.
+        withChannelCount (numChannels, [&] (auto channels)
         {
-            auto& h = harmonics[(size_t) k];
+            constexpr int c = decltype (channels)::value;
+            FilterChain<1>::Stretch<c> lowPassed (lowPass);
 
             for (int i = begin; i < end; ++i)
             {
-                const auto s = DspMath::softClipRational (1.1f * y[(size_t) k][i]);
-                h[(size_t) i] = 0.5f * s * s + 0.7f * s;
+                const auto x = ChannelPair::load<c> (y[0], y[1], i);
+                const auto s = DspMath::softClipRational (1.1f * x);
+                const auto h = lowPassed.step (0.5f * s * s + 0.7f * s);
+                (x + amountAt (i) * h).template store<c> (y[0], y[1], i);
             }
-        }
-
-        lowPass.process ({ harmonics[0].data(), harmonics[1].data() }, numChannels, begin, end);
-
-        for (int k = 0; k < numChannels; ++k)
-            for (int i = begin; i < end; ++i)
-                y[(size_t) k][i] += amountAt (i) * harmonics[(size_t) k][(size_t) i];
+        });
     }
 
     /** Full Vintage is 3 dB quieter; 1 (no change) while Vintage is off. */
@@ -53,5 +50,4 @@ public:
 
 private:
     FilterChain<1> lowPass;
-    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> harmonics {};
 };
