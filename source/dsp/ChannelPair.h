@@ -16,10 +16,8 @@ struct ChannelPair
 {
     __m128 v;
 
-    // Vector initialisers rather than _mm_set1_ps: the compiler then keeps a constant as one vector in
-    // memory instead of broadcasting a scalar inside every loop.
-    static ChannelPair of (float both) noexcept { return { __m128 { both, both, both, both } }; }
-    static ChannelPair of (float channel0, float channel1) noexcept { return { __m128 { channel0, channel1, 0.0f, 0.0f } }; }
+    static ChannelPair of (float both) noexcept { return { _mm_set1_ps (both) }; }
+    static ChannelPair of (float channel0, float channel1) noexcept { return { _mm_setr_ps (channel0, channel1, 0.0f, 0.0f) }; }
 
     /** Sample i of both channels; with one channel, lane 1 reads as 0 and ch1 is not touched. */
     template <int numChannels>
@@ -56,9 +54,8 @@ struct ChannelPair
     friend ChannelPair operator/ (float a, ChannelPair b) noexcept { return of (a) / b; }
     friend ChannelPair operator* (ChannelPair a, float b) noexcept { return a * of (b); }
 
-    /** Lane masks of a > b and a < b, false where either is NaN (as the scalar comparisons). */
+    /** Lane masks of a > b and a >= b, false where either is NaN (as the scalar comparisons). */
     friend ChannelPair greater (ChannelPair a, ChannelPair b) noexcept { return { _mm_cmpgt_ps (a.v, b.v) }; }
-    friend ChannelPair less (ChannelPair a, ChannelPair b) noexcept { return { _mm_cmplt_ps (a.v, b.v) }; }
     friend ChannelPair greaterOrEqual (ChannelPair a, ChannelPair b) noexcept { return { _mm_cmpge_ps (a.v, b.v) }; }
 
     /** True when the mask is set in lane 0 or 1. */

@@ -114,7 +114,7 @@ public:
     private:
         SafeLimiter& limiter;
         ChannelPair gain;
-        // Held in registers across the stretch rather than broadcast again for every sample.
+        // Broadcast once for the stretch.
         const ChannelPair pairThreshold = ChannelPair::of (threshold), lowerCeiling = ChannelPair::of (-ceiling),
                           upperCeiling = ChannelPair::of (ceiling);
     };
