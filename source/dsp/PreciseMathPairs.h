@@ -48,7 +48,6 @@ namespace PreciseMathPairs
         // The scalar function's shortcut below ln2 / 64 gives the same value as the reduction,
         // so the lanes need only the reduction.
         const auto small = _mm_cmplt_pd (absolute (x), splat (0.0108));
-        const auto direct = expSeries (x);
 
         // The limits as the scalar comparisons: a NaN passes through.
         auto y = select (_mm_cmplt_pd (x, splat (-708.0)), splat (-708.0), x);
@@ -66,13 +65,20 @@ namespace PreciseMathPairs
         const auto exponent = _mm_slli_epi64 (_mm_andnot_si128 (_mm_set1_epi64x (31), kBits), 47);
         const auto scale = _mm_castsi128_pd (_mm_add_epi64 (_mm_castpd_si128 (table), exponent));
 
-        return select (small, direct, _mm_mul_pd (scale, expSeries (r)));
+        const auto reduced = _mm_mul_pd (scale, expSeries (r));
+        return _mm_movemask_pd (small) == 0 ? reduced : select (small, expSeries (x), reduced);
     }
 
-    /** PreciseMath::expm1 in each lane. */
+    /** PreciseMath::expm1 in each lane. Where both lanes take the same form, only that one is computed. */
     inline __m128d expm1 (__m128d x) noexcept
     {
         using namespace Detail;
+
+        const auto small = _mm_cmplt_pd (absolute (x), splat (0.34657359027997264)); // ln2 / 2
+        const auto smallLanes = _mm_movemask_pd (small);
+
+        if (smallLanes == 0)
+            return _mm_sub_pd (exp (x), splat (1.0));
 
         const auto x2 = _mm_mul_pd (x, x), x4 = _mm_mul_pd (x2, x2), x8 = _mm_mul_pd (x4, x4);
         const auto pair = [&x] (double c0, double c1) { return _mm_add_pd (splat (c0), _mm_mul_pd (x, splat (c1))); };
@@ -81,7 +87,9 @@ namespace PreciseMathPairs
         const auto high = pair (1.0 / 362880.0, 1.0 / 3628800.0);
         const auto series = _mm_mul_pd (x, _mm_add_pd (_mm_add_pd (low, _mm_mul_pd (x4, middle)), _mm_mul_pd (x8, high)));
 
-        const auto small = _mm_cmplt_pd (absolute (x), splat (0.34657359027997264));
+        if (smallLanes == 3)
+            return series;
+
         return select (small, series, _mm_sub_pd (exp (x), splat (1.0)));
     }
 }
