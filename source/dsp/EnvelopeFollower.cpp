@@ -38,7 +38,8 @@ namespace
     constexpr float tailExponent = (1.5f - 0.05f) * 27.98f / 15.95f + 0.02f; // 2.5636
     constexpr float tailOnset = 0.55f;
 
-    float exponential (float x) noexcept { return PreciseMath::exp (x); }
+    /** The logistic blend between the release's two speeds, for p - 0.5. */
+    float logistic (float centred) noexcept { return 1.0f / (1.0f + PreciseMath::exp (-logisticSteepness * centred)); }
     float powerOf (float base, float exponent) noexcept { return PreciseMath::pow (base, exponent); }
 }
 
@@ -239,7 +240,7 @@ float EnvelopeFollower::releaseStep (float s, float target, float cand, bool sta
     const auto c2 = std::max (slowReleaseCache.get (DspMath::onePoleCoefficient, tau2, k.sampleRate), k.slowReleaseFloor);
 
     // Near the top of the release (p near 1) the slow coefficient dominates, near the target the fast one.
-    const auto g = 1.0f / (1.0f + logisticCache.get (exponential, -logisticSteepness * (p - 0.5f)));
+    const auto g = logisticCache.get (logistic, p - 0.5f);
 
     releaseBump *= k.releaseBump;
 
