@@ -228,7 +228,8 @@ float EnvelopeFollower::releaseStep (float s, float target, float cand, bool sta
 
     const auto r = clamp (envelope / k.thrGain, 0.0f, 1.0f);
     const auto E = 1.0f + densityEffect * density + overThresholdEffect * f;
-    const auto s1 = std::max (1.0f / E, 0.3f) * ((0.7f + 0.3f * r) * k.rf + (1.0f - k.rf));
+    const auto levelScale = (0.7f + 0.3f * r) * k.rf + (1.0f - k.rf);
+    const auto s1 = std::max (1.0f / E, 0.3f) * levelScale;
     const auto a = s >= 0.0f ? 1.04f : 0.96f;
 
     const auto tau1 = std::max ({ k.tauR * behaviour.k1 * s1 * a, fastReleaseMin, 1.0e-5f });
@@ -236,7 +237,9 @@ float EnvelopeFollower::releaseStep (float s, float target, float cand, bool sta
 
     const auto p = DspMath::smoothstep (clamp (dpos / std::max (releaseReference - target, 1.0e-9f), 0.0f, 1.0f));
 
-    const auto tau2 = std::max ({ slowReleaseScale * behaviour.k2 * k.tauR * E * s1 * a, slowReleaseMin, 1.0e-5f });
+    // E stays within 1..1.57 (density and f are within 0..1), so 1/E is above 0.3 and E x s1 is the level
+    // scale alone: the slow time constant does not wait for the division.
+    const auto tau2 = std::max ({ slowReleaseScale * behaviour.k2 * k.tauR * levelScale * a, slowReleaseMin, 1.0e-5f });
     const auto c2 = std::max (slowReleaseCache.get (DspMath::onePoleCoefficient, tau2, k.sampleRate), k.slowReleaseFloor);
 
     // Near the top of the release (p near 1) the slow coefficient dominates, near the target the fast one.
