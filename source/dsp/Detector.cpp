@@ -82,11 +82,11 @@ void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr
     k.shoulders = &shoulderTable;
 
     k.thrDb = p.thresholdDb;
-    k.thrGain = std::max (1.0e-12f, DspMath::dbToGain (k.thrDb));
+    k.thrGain = std::max (1.0e-12f, thresholdGain.get (DspMath::dbToGain, k.thrDb));
     k.ratio = std::max (ParamIds::ratioValues[(size_t) p.ratioIndex()], 1.01f);
     k.kneeWidthDb = p.softKnee ? std::max (softKneeDb, 0.1f) : hardKneeDb;
     // With a margin far above float rounding, so the curve itself would also give no reduction there.
-    k.belowKneeLevel = DspMath::dbToGain (k.thrDb - 0.5f * k.kneeWidthDb) * 0.9999f;
+    k.belowKneeLevel = kneeStartGain.get (DspMath::dbToGain, k.thrDb - 0.5f * k.kneeWidthDb) * 0.9999f;
 
     k.tauA = std::max (std::max (p.attackMs * 0.001f, 1.0e-5f) / attackTimeDivisor, 1.0e-6f);
     k.tauR = std::max (std::max (p.releaseMs * 0.001f, 0.001f) / releaseTimeDivisor, 1.0e-6f);

@@ -97,6 +97,7 @@ private:
     bool detectorLinked = true;
 
     DetectorConstants constants;
+    LastResultCache<1> thresholdGain, kneeStartGain; // the controls rarely move between blocks
     int numChannels = 2;
     std::array<float, 2> smallestGain { 1.0f, 1.0f };
 
