@@ -429,22 +429,39 @@ void CompressorEngine::processTail (const std::array<float*, 2>& out, const std:
         auto* y0 = samples[0].data();
         auto* y1 = samples[1].data();
 
-        for (int i = 0; i < length; ++i)
+        const auto run = [&] (auto limit)
         {
-            auto v = dc.step (ChannelPair::load<nc> (y0, y1, i) * outputGains[(size_t) i]);
-
-            if (limiterActive)
-                v = ramping ? limit.step (v, b.limiterRelease.at (offset + i), Fade::of (b.limiter.at (offset + i), limiterRamping))
-                            : limit.step (v, heldRelease, heldFade);
-
-            v.template store<nc> (y0, y1, i);
-
-            if constexpr (ramping)
+            for (int i = 0; i < length; ++i)
             {
-                tailMakeups[(size_t) i] = vintageMoving ? VintageColour::makeup (b.vintage.at (offset + i)) : b.vintageMakeup;
-                tailMixes[(size_t) i] = clamp (b.mix.at (offset + i), 0.0f, 1.0f);
+                limit (dc.step (ChannelPair::load<nc> (y0, y1, i) * outputGains[(size_t) i]), i).template store<nc> (y0, y1, i);
+
+                if constexpr (ramping)
+                {
+                    tailMakeups[(size_t) i] = vintageMoving ? VintageColour::makeup (b.vintage.at (offset + i)) : b.vintageMakeup;
+                    tailMixes[(size_t) i] = clamp (b.mix.at (offset + i), 0.0f, 1.0f);
+                }
             }
-        }
+        };
+
+        // A held fade's kind is fixed for the chunk, so its loop is compiled without the choice.
+        const auto runHeld = [&] (auto kind)
+        {
+            run ([&] (ChannelPair v, int) { return limit.step (v, heldRelease, Fade { decltype (kind)::value, heldFade.share }); });
+        };
+
+        if (! limiterActive)
+            run ([] (ChannelPair v, int) { return v; });
+        else if constexpr (ramping)
+            run ([&] (ChannelPair v, int i)
+            {
+                return limit.step (v, b.limiterRelease.at (offset + i), Fade::of (b.limiter.at (offset + i), limiterRamping));
+            });
+        else if (heldFade.kind == Fade::Kind::full)
+            runHeld (std::integral_constant<Fade::Kind, Fade::Kind::full> {});
+        else if (heldFade.kind == Fade::Kind::partial)
+            runHeld (std::integral_constant<Fade::Kind, Fade::Kind::partial> {});
+        else
+            runHeld (std::integral_constant<Fade::Kind, Fade::Kind::none> {});
     }
 
     // Make-up, mix and peak hold nothing from one sample to the next: four samples of a channel at a
