@@ -278,9 +278,21 @@ void CompressorEngine::readSmoothers (int length, int c, bool bypassed, bool lin
     // Each smoother on its own: they are independent, so the order across them does not matter.
     readSmoother (smoothers.inputGain, inputGains.data(), length);
     readSmoother (smoothers.outputGain, outputGains.data(), length);
-    held.push = readSmoother (smoothers.push, pushAmounts.data(), length);
-    held.glow = readSmoother (smoothers.glow, glowAmounts.data(), length);
-    held.smash = readSmoother (smoothers.smash, smashAmounts.data(), length);
+    // A stage's amount that holds still at off is only ever read at the chunk's first sample.
+    const auto readAmount = [length] (juce::SmoothedValue<float>& smoother, ChunkArray& amounts)
+    {
+        if (! smoother.isSmoothing() && ! (smoother.getTargetValue() > inactive))
+        {
+            amounts[0] = smoother.getTargetValue();
+            return true;
+        }
+
+        return readSmoother (smoother, amounts.data(), length);
+    };
+
+    held.push = readAmount (smoothers.push, pushAmounts);
+    held.glow = readAmount (smoothers.glow, glowAmounts);
+    held.smash = readAmount (smoothers.smash, smashAmounts);
     readSmoother (smoothers.releaseShape, releaseShapes.data(), length);
 }
 
