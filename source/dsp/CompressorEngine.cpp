@@ -278,9 +278,21 @@ void CompressorEngine::readSmoothers (int length, int c, bool bypassed, bool lin
     // Each smoother on its own: they are independent, so the order across them does not matter.
     readSmoother (smoothers.inputGain, inputGains.data(), length);
     readSmoother (smoothers.outputGain, outputGains.data(), length);
-    held.push = readSmoother (smoothers.push, pushAmounts.data(), length);
-    held.glow = readSmoother (smoothers.glow, glowAmounts.data(), length);
-    held.smash = readSmoother (smoothers.smash, smashAmounts.data(), length);
+    // A stage's amount that holds still at off is only ever read at the chunk's first sample.
+    const auto readAmount = [length] (juce::SmoothedValue<float>& smoother, ChunkArray& amounts)
+    {
+        if (! smoother.isSmoothing() && ! (smoother.getTargetValue() > inactive))
+        {
+            amounts[0] = smoother.getTargetValue();
+            return true;
+        }
+
+        return readSmoother (smoother, amounts.data(), length);
+    };
+
+    held.push = readAmount (smoothers.push, pushAmounts);
+    held.glow = readAmount (smoothers.glow, glowAmounts);
+    held.smash = readAmount (smoothers.smash, smashAmounts);
     readSmoother (smoothers.releaseShape, releaseShapes.data(), length);
 }
 
@@ -414,44 +426,98 @@ template <int nc, bool ramping>
 void CompressorEngine::processTail (const std::array<float*, 2>& out, const std::array<const float*, 2>& dry,
                                     int offset, int length, const BlockControls& b, ChannelPair& peak) noexcept
 {
-    FilterChain<1>::Stretch<nc> dc (dcBlocker);
-    SafeLimiter::Stretch<nc> limit (limiter);
     using Fade = SafeLimiter::Fade;
-
-    const auto* y0 = samples[0].data();
-    const auto* y1 = samples[1].data();
-    const auto* d0 = dry[0] + offset;
-    const auto* d1 = nc == 2 ? dry[1] + offset : nullptr;
-    auto* o0 = out[0] + offset;
-    auto* o1 = nc == 2 ? out[1] + offset : nullptr;
 
     // Without a ramp every sample has the values of the first.
     const auto limiterActive = b.limiterActive, limiterRamping = b.limiter.isRamping(), vintageMoving = b.vintage.isRamping();
     const auto heldFade = Fade::of (b.limiter.at (offset), limiterRamping);
     const auto heldRelease = b.limiterRelease.at (offset);
-    const auto heldMix = clamp (b.mix.at (offset), 0.0f, 1.0f);
-    const auto heldMakeup = b.vintageMakeup;
-    auto largest = peak;
 
-    for (int i = 0; i < length; ++i)
+    // The filter and the limiter carry state from sample to sample, so they run one sample (of both
+    // channels) at a time; the limited samples go back into samples for the rest.
     {
-        auto v = dc.step (ChannelPair::load<nc> (y0, y1, i) * outputGains[(size_t) i]);
+        FilterChain<1>::Stretch<nc> dc (dcBlocker);
+        SafeLimiter::Stretch<nc> limit (limiter);
+        auto* y0 = samples[0].data();
+        auto* y1 = samples[1].data();
 
-        if (limiterActive)
-            v = ramping ? limit.step (v, b.limiterRelease.at (offset + i), Fade::of (b.limiter.at (offset + i), limiterRamping))
-                        : limit.step (v, heldRelease, heldFade);
+        const auto run = [&] (auto limit)
+        {
+            for (int i = 0; i < length; ++i)
+            {
+                limit (dc.step (ChannelPair::load<nc> (y0, y1, i) * outputGains[(size_t) i]), i).template store<nc> (y0, y1, i);
 
-        if constexpr (ramping)
-            v = v * (vintageMoving ? VintageColour::makeup (b.vintage.at (offset + i)) : heldMakeup);
+                if constexpr (ramping)
+                {
+                    tailMakeups[(size_t) i] = vintageMoving ? VintageColour::makeup (b.vintage.at (offset + i)) : b.vintageMakeup;
+                    tailMixes[(size_t) i] = clamp (b.mix.at (offset + i), 0.0f, 1.0f);
+                }
+            }
+        };
+
+        // A held fade's kind is fixed for the chunk, so its loop is compiled without the choice.
+        const auto runHeld = [&] (auto kind)
+        {
+            run ([&] (ChannelPair v, int) { return limit.step (v, heldRelease, Fade { decltype (kind)::value, heldFade.share }); });
+        };
+
+        if (! limiterActive)
+            run ([] (ChannelPair v, int) { return v; });
+        else if constexpr (ramping)
+            run ([&] (ChannelPair v, int i)
+            {
+                return limit.step (v, b.limiterRelease.at (offset + i), Fade::of (b.limiter.at (offset + i), limiterRamping));
+            });
+        else if (heldFade.kind == Fade::Kind::full)
+            runHeld (std::integral_constant<Fade::Kind, Fade::Kind::full> {});
+        else if (heldFade.kind == Fade::Kind::partial)
+            runHeld (std::integral_constant<Fade::Kind, Fade::Kind::partial> {});
         else
-            v = v * heldMakeup;
-
-        const auto m = ramping ? clamp (b.mix.at (offset + i), 0.0f, 1.0f) : heldMix;
-        const auto d = ChannelPair::load<nc> (d0, d1, i);
-        const auto mixed = d + (v - d) * m;
-        mixed.template store<nc> (o0, o1, i);
-        largest = max (largest, abs (mixed));
+            runHeld (std::integral_constant<Fade::Kind, Fade::Kind::none> {});
     }
 
-    peak = largest;
+    // Make-up, mix and peak hold nothing from one sample to the next: four samples of a channel at a
+    // time, each lane doing the single sample's operations.
+    const auto heldMakeup = _mm_set1_ps (b.vintageMakeup);
+    const auto heldMix = _mm_set1_ps (clamp (b.mix.at (offset), 0.0f, 1.0f));
+    const auto signBit = _mm_set1_ps (-0.0f);
+    std::array<float, 2> largest { peak.channel0(), peak.channel1() };
+
+    for (int k = 0; k < nc; ++k)
+    {
+        const auto* v = samples[(size_t) k].data();
+        const auto* d = dry[(size_t) k] + offset;
+        auto* o = out[(size_t) k] + offset;
+        auto top = _mm_setzero_ps();
+
+        const auto mixInto = [&] (__m128 x, __m128 dryValue, __m128 makeup, __m128 mix)
+        {
+            const auto mixed = _mm_add_ps (dryValue, _mm_mul_ps (_mm_sub_ps (_mm_mul_ps (x, makeup), dryValue), mix));
+            top = _mm_max_ps (_mm_andnot_ps (signBit, mixed), top);
+            return mixed;
+        };
+
+        int i = 0;
+
+        for (; i + 4 <= length; i += 4)
+        {
+            const auto makeup = ramping ? _mm_loadu_ps (tailMakeups.data() + i) : heldMakeup;
+            const auto mix = ramping ? _mm_loadu_ps (tailMixes.data() + i) : heldMix;
+            _mm_storeu_ps (o + i, mixInto (_mm_loadu_ps (v + i), _mm_loadu_ps (d + i), makeup, mix));
+        }
+
+        for (; i < length; ++i)
+        {
+            const auto makeup = ramping ? _mm_load_ss (tailMakeups.data() + i) : heldMakeup;
+            const auto mix = ramping ? _mm_load_ss (tailMixes.data() + i) : heldMix;
+            _mm_store_ss (o + i, mixInto (_mm_load_ss (v + i), _mm_load_ss (d + i), makeup, mix));
+        }
+
+        // The largest of the lanes: the order does not matter, as no lane holds a NaN.
+        top = _mm_max_ps (top, _mm_movehl_ps (top, top));
+        top = _mm_max_ps (top, _mm_shuffle_ps (top, top, _MM_SHUFFLE (1, 1, 1, 1)));
+        largest[(size_t) k] = std::max (largest[(size_t) k], _mm_cvtss_f32 (top));
+    }
+
+    peak = ChannelPair::of (largest[0], largest[1]);
 }

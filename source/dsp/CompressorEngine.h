@@ -91,6 +91,7 @@ private:
     using ChunkArray = std::array<float, (size_t) chunkSize>;
     ChunkArray inputGains {}, outputGains {}, pushAmounts {}, glowAmounts {}, smashAmounts {}, releaseShapes {};
     std::array<ChunkArray, 2> driftGains {}, preGain {}, gains {}, samples {};
+    ChunkArray tailMakeups {}, tailMixes {}; // per sample, only while the tail's controls ramp
     struct { bool push = true, glow = true, smash = true; } held; // whether the amount held still over the chunk
 
     ParameterSources parameterSources;
