@@ -105,6 +105,20 @@ namespace PreciseMath
         if (! (x >= 0x1p-1022 && x <= 0x1.fffffffffffffp+1023))
             return std::log (x);
 
+        // Within 1/16 of 1 (the attack's coefficients are) the series of ln (1 + t) needs no division:
+        // to t^13 its remainder is below 2e-17 of the result. t is exact there.
+        const auto t = x - 1.0;
+
+        if (std::abs (t) < 1.0 / 16.0)
+        {
+            const auto t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
+            const auto pair = [t] (double a, double b) { return a - t * b; };
+            const auto low = pair (1.0, 1.0 / 2.0) + t2 * pair (1.0 / 3.0, 1.0 / 4.0);
+            const auto middle = pair (1.0 / 5.0, 1.0 / 6.0) + t2 * pair (1.0 / 7.0, 1.0 / 8.0);
+            const auto high = pair (1.0 / 9.0, 1.0 / 10.0) + t2 * pair (1.0 / 11.0, 1.0 / 12.0);
+            return t * ((low + t4 * middle) + t8 * (high + t4 * (1.0 / 13.0)));
+        }
+
         // x = 2^e m with m in [sqrt (0.5), sqrt (2)).
         const auto offset = bitsOf (x) - bitsOf (0x1.6a09e667f3bcdp-1);
         const auto e = (std::int64_t) offset >> 52;
