@@ -287,5 +287,6 @@ float EnvelopeFollower::releaseShoulders (float target, float proposed, const De
     if (! std::isfinite (v))
         v = envelope;
 
-    return clamp (clamp (v, target, envelope), 0.0f, maxLevel);
+    // The target is a level (0 or more) and the envelope at most 64, so this is also within 0..64.
+    return clamp (v, target, envelope);
 }
