@@ -344,10 +344,11 @@ void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkC
         const auto s = std::abs (f0) >= std::abs (f1) ? f0 : f1;
         linkedSign[(size_t) i] = s;
         linkedRectified[(size_t) i] = detector.rectifyAndAverage (std::max (std::abs (f0), std::abs (f1)), s, constants);
-        linkedRms[(size_t) i] = detector.rmsState;
+        linkedMeanSquare[(size_t) i] = detector.meanSquare;
     }
 
-    EnvelopeFollower::saturate (linkedRectified.data(), linkedRms.data(), linkedLevel.data(), begin, end);
+    EnvelopeFollower::saturate (linkedRectified.data(), linkedMeanSquare.data(), linkedRms.data(), linkedLevel.data(), begin, end);
+    detector.rmsState = linkedRms[(size_t) end - 1];
 
     for (int i = begin; i < end; ++i)
         linkedLevel[(size_t) i] = detector.holdLevel (linkedLevel[(size_t) i], linkedRectified[(size_t) i], constants);
@@ -380,12 +381,16 @@ void Detector::runDualMonoDetector (const float* u0, const float* u1, const Chun
             const auto f = filtering ? sidechain.process (sidechain.dualMono[k], u[k][i], amounts) : u[k][i];
             channelSign[k][j] = f;
             channelRectified[k][j] = detectors[k + 1].rectifyAndAverage (std::abs (f), f, constants);
-            channelRms[k][j] = detectors[k + 1].rmsState;
+            channelMeanSquare[k][j] = detectors[k + 1].meanSquare;
         }
     }
 
     for (size_t k = 0; k < channels; ++k)
-        EnvelopeFollower::saturate (channelRectified[k].data(), channelRms[k].data(), channelLevel[k].data(), begin, end);
+    {
+        EnvelopeFollower::saturate (channelRectified[k].data(), channelMeanSquare[k].data(), channelRms[k].data(),
+                                    channelLevel[k].data(), begin, end);
+        detectors[k + 1].rmsState = channelRms[k][(size_t) end - 1];
+    }
 
     for (int i = begin; i < end; ++i)
         for (size_t k = 0; k < channels; ++k)

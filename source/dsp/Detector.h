@@ -106,7 +106,8 @@ private:
     std::array<DetectorShape, (size_t) maxChunk> shapes {};
     int shapeStride = 0;
     Stretch linkedStretch, dualMonoStretch;
-    ChunkArray link {}, linkedRectified {}, linkedLevel {}, linkedSign {}, linkedRms {}, linkedEnvelope {};
-    std::array<ChunkArray, 2> channelRectified {}, channelLevel {}, channelSign {}, channelRms {}, channelEnvelope {},
+    ChunkArray link {}, linkedRectified {}, linkedLevel {}, linkedSign {}, linkedMeanSquare {}, linkedRms {}, linkedEnvelope {};
+    std::array<ChunkArray, 2> channelRectified {}, channelLevel {}, channelSign {}, channelMeanSquare {}, channelRms {},
+                              channelEnvelope {},
                               staticGain {};
 };

@@ -43,7 +43,8 @@ namespace
     float powerOf (float base, float exponent) noexcept { return PreciseMath::pow (base, exponent); }
 }
 
-void EnvelopeFollower::saturate (const float* rectified, const float* rms, float* saturated, int begin, int end) noexcept
+void EnvelopeFollower::saturate (const float* rectified, const float* meanSquares, float* rms, float* saturated,
+                                 int begin, int end) noexcept
 {
     // Operation for operation the scalar saturate, in the lanes of SSE registers: the float steps on
     // four samples, the double steps on two pairs.
@@ -66,7 +67,8 @@ void EnvelopeFollower::saturate (const float* rectified, const float* rms, float
     for (; i + 4 <= end; i += 4)
     {
         const auto r = _mm_loadu_ps (rectified + i);
-        const auto m = _mm_loadu_ps (rms + i);
+        const auto m = _mm_sqrt_ps (_mm_loadu_ps (meanSquares + i));
+        _mm_storeu_ps (rms + i, m);
 
         auto b = divide (_mm_add_ps (_mm_mul_ps (m, splat (rmsWeight)), _mm_mul_ps (r, splat (peakWeight))), blendNormaliser);
         b = _mm_and_ps (finiteMask (b), b);
@@ -86,7 +88,10 @@ void EnvelopeFollower::saturate (const float* rectified, const float* rms, float
     }
 
     for (; i < end; ++i)
+    {
+        rms[i] = std::sqrt (meanSquares[i]);
         saturated[i] = saturate (rectified[i], rms[i]);
+    }
 }
 
 void EnvelopeFollower::forgetReleasePhase() noexcept

@@ -38,13 +38,10 @@ public:
     /** The level detector runs in three passes over a chunk, so that the saturation, which has no
         memory, overlaps across samples between the two memories' recurrences.
 
-        First the asymmetric rectifier and the running RMS: returns the rectified magnitude and
-        leaves the RMS of this sample in rmsState.
-
-        The running mean square is kept from sample to sample (the square of rmsState), so the
-        recurrence is a multiply and an add per sample, and the square root is taken beside it
-        instead of in it. A non-finite mean square (an overflowing sample) restarts it from the
-        rectified magnitude.
+        First the asymmetric rectifier and the running mean square (the square of rmsState): returns
+        the rectified magnitude and leaves this sample's mean square in meanSquare. The recurrence is a
+        multiply and an add per sample; its square root is taken in the saturation pass. A
+        non-finite mean square (an overflowing sample) restarts it from the rectified magnitude.
     */
     float rectifyAndAverage (float magnitude, float signedSample, const DetectorConstants& k) noexcept
     {
@@ -52,20 +49,11 @@ public:
         const auto square = std::max (rectified * rectified * (1.0f - k.rms) + meanSquare * k.rms, 0.0f);
 
         if (square <= maxMeanSquare)
-        {
             meanSquare = square;
-            rmsState = std::sqrt (square);
-        }
         else if (std::isfinite (square))
-        {
             meanSquare = maxMeanSquare;
-            rmsState = maxLevel;
-        }
         else
-        {
-            rmsState = DspMath::clampFinite (rectified, 0.0f, maxLevel, 0.0f);
-            meanSquare = rmsState * rmsState;
-        }
+            meanSquare = DspMath::square (DspMath::clampFinite (rectified, 0.0f, maxLevel, 0.0f));
 
         return rectified;
     }
@@ -83,16 +71,21 @@ public:
         return std::max (b2, 0.0f);
     }
 
-    /** saturate over samples begin to end of a stretch, four at a time: the same results, with the
-        saturation's long chain of dependent operations running for several samples side by side.
+    /** Over samples begin to end of a stretch: the running RMS (the square root of each mean square,
+        which is exactly the RMS the mean square was formed from) into rms, and saturate into
+        saturated. Four samples at a time, so the saturation's long chain of dependent operations
+        runs for several samples side by side.
     */
-    static void saturate (const float* rectified, const float* rms, float* saturated, int begin, int end) noexcept;
+    static void saturate (const float* rectified, const float* meanSquares, float* rms, float* saturated,
+                          int begin, int end) noexcept;
 
     /** Last the short peak-hold memory: returns the detector's level. */
     float holdLevel (float saturated, float rectified, const DetectorConstants& k) noexcept
     {
         const auto b2 = saturated;
-        levelMemory = DspMath::clampFinite (std::max ((levelMemory - b2) * k.levelMemory + b2, b2), 0.0f, maxLevel, b2);
+        // b2 is 0 or more, so a finite memory needs only the upper limit.
+        const auto memory = std::max ((levelMemory - b2) * k.levelMemory + b2, b2);
+        levelMemory = std::isfinite (memory) ? std::min (memory, maxLevel) : b2;
         const auto level = b2 + levelMemoryShare * std::max (levelMemory - b2, 0.0f);
         return DspMath::clampFinite (level, 0.0f, maxLevel, rectified);
     }

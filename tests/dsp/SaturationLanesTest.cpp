@@ -70,13 +70,23 @@ TEST (SaturationLanes, StretchMatchesTheScalarSaturation)
     // A length that is not a multiple of four, starting off the first element, covers the tail.
     const auto begin = 1, end = (int) rectified.size() - 2;
     ASSERT_NE ((end - begin) % 4, 0);
-    std::vector<float> saturated (rectified.size(), -1.0f);
-    EnvelopeFollower::saturate (rectified.data(), rms.data(), saturated.data(), begin, end);
+    // The pass takes mean squares and gives back their square roots with the saturated levels.
+    std::vector<float> meanSquares;
+
+    for (const auto v : rms)
+        meanSquares.push_back (v * v);
+
+    std::vector<float> saturated (rectified.size(), -1.0f), roots (rectified.size(), -1.0f);
+    EnvelopeFollower::saturate (rectified.data(), meanSquares.data(), roots.data(), saturated.data(), begin, end);
 
     EXPECT_EQ (saturated[0], -1.0f);
     EXPECT_EQ (saturated[(size_t) end], -1.0f);
 
     for (auto i = begin; i < end; ++i)
-        ASSERT_TRUE (sameBits (saturated[(size_t) i], EnvelopeFollower::saturate (rectified[(size_t) i], rms[(size_t) i])))
-            << rectified[(size_t) i] << ", " << rms[(size_t) i];
+    {
+        const auto root = std::sqrt (meanSquares[(size_t) i]);
+        ASSERT_TRUE (sameBits (roots[(size_t) i], root)) << meanSquares[(size_t) i];
+        ASSERT_TRUE (sameBits (saturated[(size_t) i], EnvelopeFollower::saturate (rectified[(size_t) i], root)))
+            << rectified[(size_t) i] << ", " << root;
+    }
 }
