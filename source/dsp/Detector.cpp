@@ -31,6 +31,7 @@ void Detector::prepare (float sampleRate, int sidechainHpfRow, bool linked)
 {
     sidechain.prepare (sampleRate, sidechainHpfRow);
     shoulderTable.prepare (1.0f / sampleRate);
+    lastInputs = {};
     resetMemories();
     detectorLinked = linked;
 }
@@ -76,6 +77,16 @@ void Detector::setLinked (bool shouldBeLinked) noexcept
 
 void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr, int channels) noexcept
 {
+    numChannels = channels;
+    smallestGain = { 1.0f, 1.0f };
+
+    // The constants follow from these alone, and a host block rarely changes them.
+    const BlockInputs inputs { sr, p.thresholdDb, p.attackMs, p.releaseMs, p.ratioIndex(), p.softKnee, p.vintage };
+
+    if (inputs == lastInputs)
+        return;
+
+    lastInputs = inputs;
     auto& k = constants;
     k.sampleRate = sr;
     k.secondsPerSample = 1.0f / sr;
@@ -107,9 +118,6 @@ void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr
     k.slowAttack = cache.onePole (ExpCache::slowAttack, std::max (3.3f * k.tauA, 1.0e-5f), sr);
     k.gainAttack = cache.onePole (ExpCache::gainAttack, std::max (k.tauA, 1.0e-6f), sr);
     k.gainRelease = cache.onePole (ExpCache::gainRelease, std::max (k.tauR, 1.0e-6f), sr);
-
-    numChannels = channels;
-    smallestGain = { 1.0f, 1.0f };
 }
 
 void Detector::processChunk (const float* u0, const float* u1, float* g0, float* g1, int n,

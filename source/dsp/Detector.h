@@ -6,6 +6,7 @@
 #include "SidechainFilters.h"
 
 #include <array>
+#include <limits>
 #include <utility>
 
 /** The detector and gain computer: from the two pre-gain samples of each sample it derives one gain
@@ -96,6 +97,24 @@ private:
     std::array<float, 2> previousGain { 1.0f, 1.0f };
     bool detectorLinked = true;
 
+    /** What the block constants are computed from; the sample rate starts as NaN, so the first block
+        after prepare always computes them.
+    */
+    struct BlockInputs
+    {
+        float sampleRate = std::numeric_limits<float>::quiet_NaN(), thresholdDb = 0.0f, attackMs = 0.0f, releaseMs = 0.0f;
+        int ratioIndex = 0;
+        bool softKnee = false, vintage = false;
+
+        bool operator== (const BlockInputs& other) const noexcept
+        {
+            return sampleRate == other.sampleRate && thresholdDb == other.thresholdDb && attackMs == other.attackMs
+                   && releaseMs == other.releaseMs && ratioIndex == other.ratioIndex && softKnee == other.softKnee
+                   && vintage == other.vintage;
+        }
+    };
+
+    BlockInputs lastInputs;
     DetectorConstants constants;
     LastResultCache<1> thresholdGain, kneeStartGain; // the controls rarely move between blocks
     int numChannels = 2;
