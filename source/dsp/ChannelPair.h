@@ -94,22 +94,3 @@ void withChannelCount (int numChannels, Body&& body) noexcept
     else
         body (std::integral_constant<int, 1>{});
 }
-
-namespace DspMath
-{
-    /** softClipRational on both lanes, operation for operation. */
-    inline ChannelPair softClipRational (ChannelPair x) noexcept
-    {
-        x = clamp (x, -2.7f, 2.7f);
-        const auto x2 = x * x;
-        return x * (27.0f + x2) / (27.0f + 9.0f * x2 + 1.0e-6f);
-    }
-
-    /** softClipRational3 on both lanes, operation for operation. */
-    inline ChannelPair softClipRational3 (ChannelPair x) noexcept
-    {
-        x = clamp (x, -3.0f, 3.0f);
-        const auto x2 = x * x;
-        return x * (27.0f + x2) / (27.0f + 9.0f * x2);
-    }
-}

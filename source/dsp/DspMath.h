@@ -47,8 +47,11 @@ namespace DspMath
         return db > silenceDb ? std::pow (10.0f, db * 0.05f) : 0.0f;
     }
 
-    /** The rational soft clipper: odd, slope 1 at zero, saturating towards 1 at |x| = 2.7. */
-    constexpr float softClipRational (float x) noexcept
+    /** The rational soft clipper: odd, slope 1 at zero, saturating towards 1 at |x| = 2.7. For a float
+        or a ChannelPair (both lanes, operation for operation, with the pair's own clamp).
+    */
+    template <typename Value>
+    constexpr Value softClipRational (Value x) noexcept
     {
         x = clamp (x, -2.7f, 2.7f);
         const auto x2 = x * x;
@@ -56,7 +59,8 @@ namespace DspMath
     }
 
     /** The same curve over -3..3, reaching exactly +-1 at the ends (the SMASH stage's clipper). */
-    constexpr float softClipRational3 (float x) noexcept
+    template <typename Value>
+    constexpr Value softClipRational3 (Value x) noexcept
     {
         x = clamp (x, -3.0f, 3.0f);
         const auto x2 = x * x;
