@@ -139,8 +139,8 @@ MeterReading CompressorEngine::process (const juce::dsp::AudioBlock<float>& bloc
     const auto hpfRow = p.sidechainHpfRow();
     const auto onOff = [] (bool on) { return on ? 1.0f : 0.0f; };
 
-    smoothers.inputGain.setTargetValue (DspMath::dbToGain (p.inputGainDb));
-    smoothers.outputGain.setTargetValue (DspMath::dbToGain (p.outputGainDb));
+    smoothers.inputGain.setTargetValue (inputGainOf.get (DspMath::dbToGain, p.inputGainDb));
+    smoothers.outputGain.setTargetValue (outputGainOf.get (DspMath::dbToGain, p.outputGainDb));
     smoothers.inputTransformer.setTargetValue (onOff (p.inputTransformer));
     smoothers.outputTransformer.setTargetValue (onOff (p.outputTransformer));
     smoothers.vintage.setTargetValue (onOff (p.vintage));
@@ -168,7 +168,7 @@ MeterReading CompressorEngine::process (const juce::dsp::AudioBlock<float>& bloc
     }
 
     smoothers.push.setTargetValue (clamp (p.evenSaturation / 100.0f, 0.0f, 1.0f));
-    smoothers.glow.setTargetValue (GlowSaturator::targetForPercent (p.oddSaturation));
+    smoothers.glow.setTargetValue (glowTargetOf.get (GlowSaturator::targetForPercent, p.oddSaturation));
     smoothers.smash.setTargetValue (onOff (p.smash()));
 
     detector.beginBlock (p, expCache, sr, c);

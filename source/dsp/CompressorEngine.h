@@ -7,6 +7,7 @@
 #include "GainDrift.h"
 #include "GlowSaturator.h"
 #include "InputTransformer.h"
+#include "LastResultCache.h"
 #include "MeterReading.h"
 #include "OutputTransformer.h"
 #include "ParameterSnapshot.h"
@@ -111,4 +112,6 @@ private:
     SafeLimiter limiter;
     EngineSmoothers smoothers;
     ExpCache expCache;
+    // The host controls rarely move between blocks: their conversions are reused while they hold.
+    LastResultCache<1> inputGainOf, outputGainOf, glowTargetOf;
 };
