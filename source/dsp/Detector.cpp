@@ -336,8 +336,8 @@ void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkC
     const auto [begin, end] = linkedStretch;
     const auto filtering = sidechain.isActive (controls.highPass, controls.lowPass);
 
-    // Sidechain and level first: they do not depend on the envelope (the envelope step reads the
-    // running RMS as it was at its own sample, so that is kept per sample).
+    // Sidechain, RMS and saturation first: they do not depend on the envelope (the envelope step reads
+    // the running RMS as it was at its own sample, so that is kept per sample).
     for (int i = begin; i < end; ++i)
     {
         auto f0 = u0[i], f1 = u1[i];
@@ -358,14 +358,15 @@ void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkC
     EnvelopeFollower::saturate (linkedRectified.data(), linkedMeanSquare.data(), linkedRms.data(), linkedLevel.data(), begin, end);
     detector.rmsState = linkedRms[(size_t) end - 1];
 
-    for (int i = begin; i < end; ++i)
-        linkedLevel[(size_t) i] = detector.holdLevel (linkedLevel[(size_t) i], linkedRectified[(size_t) i], constants);
-
     const auto& behaviour = constants.vintage ? EnvelopeFollower::linkedVintage : EnvelopeFollower::linkedClassic;
 
+    // The peak hold's short recurrence runs in the shadow of the envelope's long one.
     for (int i = begin; i < end; ++i)
-        linkedEnvelope[(size_t) i] = detector.follow (linkedLevel[(size_t) i], linkedSign[(size_t) i],
-                                                      linkedRms[(size_t) i], constants, shapeAt (i), behaviour);
+    {
+        const auto level = detector.holdLevel (linkedLevel[(size_t) i], linkedRectified[(size_t) i], constants);
+        linkedEnvelope[(size_t) i] = detector.follow (level, linkedSign[(size_t) i], linkedRms[(size_t) i],
+                                                      constants, shapeAt (i), behaviour);
+    }
 }
 
 void Detector::runDualMonoDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept
@@ -400,19 +401,19 @@ void Detector::runDualMonoDetector (const float* u0, const float* u1, const Chun
         detectors[k + 1].rmsState = channelRms[k][(size_t) end - 1];
     }
 
-    for (int i = begin; i < end; ++i)
-        for (size_t k = 0; k < channels; ++k)
-            channelLevel[k][(size_t) i] = detectors[k + 1].holdLevel (channelLevel[k][(size_t) i], channelRectified[k][(size_t) i], constants);
-
     const auto& behaviour = constants.vintage ? EnvelopeFollower::dualMonoVintage : EnvelopeFollower::dualMonoClassic;
 
+    // As in the linked detector, the peak holds run beside the envelope steps.
     for (int i = begin; i < end; ++i)
     {
         const auto j = (size_t) i;
         const auto& shape = shapeAt (i);
 
         for (size_t k = 0; k < channels; ++k)
-            channelEnvelope[k][j] = detectors[k + 1].follow (channelLevel[k][j], channelSign[k][j], channelRms[k][j],
-                                                             constants, shape, behaviour);
+        {
+            auto& detector = detectors[k + 1];
+            const auto level = detector.holdLevel (channelLevel[k][j], channelRectified[k][j], constants);
+            channelEnvelope[k][j] = detector.follow (level, channelSign[k][j], channelRms[k][j], constants, shape, behaviour);
+        }
     }
 }

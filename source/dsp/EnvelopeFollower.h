@@ -35,8 +35,9 @@ public:
     /** Forgets the running release phase (used when the topology changes). */
     void forgetReleasePhase() noexcept;
 
-    /** The level detector runs in three passes over a chunk, so that the saturation, which has no
-        memory, overlaps across samples between the two memories' recurrences.
+    /** The level detector runs in passes over a chunk, so that the saturation, which has no memory,
+        overlaps across samples between the two memories' recurrences; the peak hold runs beside the
+        envelope step, in the shadow of its longer chain.
 
         First the asymmetric rectifier and the running mean square (the square of rmsState): returns
         the rectified magnitude and leaves this sample's mean square in meanSquare. The recurrence is a
@@ -79,7 +80,7 @@ public:
     static void saturate (const float* rectified, const float* meanSquares, float* rms, float* saturated,
                           int begin, int end) noexcept;
 
-    /** Last the short peak-hold memory: returns the detector's level. */
+    /** Last the short peak-hold memory: returns the detector's level for the envelope step. */
     float holdLevel (float saturated, float rectified, const DetectorConstants& k) noexcept
     {
         const auto b2 = saturated;
