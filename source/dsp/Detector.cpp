@@ -131,29 +131,34 @@ void Detector::processChunk (const float* u0, const float* u1, float* g0, float*
     dualMonoStretch = stretchWhere (n, [this] (int i) { return link[(size_t) i] < fullyLinked; });
     prepareShapes (controls, n);
 
+    if (numChannels >= 2 && linkedStretch == Stretch { 0, n } && dualMonoStretch.first == dualMonoStretch.second)
+    {
+        runLinkedWithGains (u0, u1, g0, g1, controls);
+        return;
+    }
+
     // Only the topologies the link asks for run; both run only while it moves.
     if (linkedStretch.first < linkedStretch.second)
-        runLinkedDetector (u0, u1, controls);
+        runLinkedDetector (u0, u1, controls, [] (int, float) {});
 
     if (dualMonoStretch.first < dualMonoStretch.second)
         runDualMonoDetector (u0, u1, controls);
 
-    if (numChannels >= 2 && linkedStretch == Stretch { 0, n } && dualMonoStretch.first == dualMonoStretch.second)
-        computeLinkedGains (u0, u1, g0, g1, n);
-    else
-        computeGains (u0, u1, g0, g1, n);
+    computeGains (u0, u1, g0, g1, n);
 }
 
-void Detector::computeLinkedGains (const float* u0, const float* u1, float* g0, float* g1, int n) noexcept
+void Detector::runLinkedWithGains (const float* u0, const float* u1, float* g0, float* g1, const ChunkControls& controls) noexcept
 {
     // A gain within gainFloor..1 is its own mean exactly (doubling and halving it does not round), so
     // only the first sample needs the average of both channels' previous gains.
     auto previous = clampFinite ((previousGain[0] + previousGain[1]) * 0.5f, gainFloor, 1.0f, gainFloor);
     auto smallest0 = smallestGain[0], smallest1 = smallestGain[1];
 
-    for (int i = 0; i < n; ++i)
+    // Each sample's gain right after its envelope: the gain smoother's chain runs in the shadow of
+    // the envelope's.
+    runLinkedDetector (u0, u1, controls, [&] (int i, float envelope)
     {
-        const auto level = clamp (DspMath::finiteOr (linkedEnvelope[(size_t) i], constants.thrGain), 0.0f, maxLevel);
+        const auto level = clamp (DspMath::finiteOr (envelope, constants.thrGain), 0.0f, maxLevel);
 
         // The louder channel's sign matters only for a level above the knee.
         const auto target = level < constants.belowKneeLevel
@@ -166,7 +171,7 @@ void Detector::computeLinkedGains (const float* u0, const float* u1, float* g0, 
         // g lies within gainFloor..1, so it is its own meter reading.
         smallest0 = std::min (smallest0, g);
         smallest1 = std::min (smallest1, g);
-    }
+    });
 
     previousGain = { previous, previous };
     smallestGain = { smallest0, smallest1 };
@@ -330,7 +335,8 @@ float Detector::computeStaticGain (float levelDb, float u, const DetectorShape& 
     return reduction > 0.0f ? PreciseMath::decibelsToGain (-reduction) : 1.0f;
 }
 
-void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept
+template <typename EnvelopeSink>
+void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkControls& controls, EnvelopeSink&& sink) noexcept
 {
     auto& detector = detectors[0];
     const auto [begin, end] = linkedStretch;
@@ -366,6 +372,7 @@ void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkC
         const auto level = detector.holdLevel (linkedLevel[(size_t) i], linkedRectified[(size_t) i], constants);
         linkedEnvelope[(size_t) i] = detector.follow (level, linkedSign[(size_t) i], linkedRms[(size_t) i],
                                                       constants, shapeAt (i), behaviour);
+        sink (i, linkedEnvelope[(size_t) i]);
     }
 }
 

@@ -82,9 +82,11 @@ private:
     void prepareShapes (const ChunkControls& controls, int numSamples) noexcept;
     const DetectorShape& shapeAt (int sample) const noexcept { return shapes[(size_t) (sample * shapeStride)]; }
 
-    void runLinkedDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept;
+    /** The linked detector over its stretch; sink (i, envelope) receives each sample's envelope. */
+    template <typename EnvelopeSink>
+    void runLinkedDetector (const float* u0, const float* u1, const ChunkControls& controls, EnvelopeSink&& sink) noexcept;
+    void runLinkedWithGains (const float* u0, const float* u1, float* g0, float* g1, const ChunkControls& controls) noexcept;
     void runDualMonoDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept;
-    void computeLinkedGains (const float* u0, const float* u1, float* g0, float* g1, int numSamples) noexcept;
     void computeGains (const float* u0, const float* u1, float* g0, float* g1, int numSamples) noexcept;
     SidechainFilters::Amounts sidechainAmounts (const ChunkControls& controls, int sample) const noexcept;
     float staticGainOf (float level, float u, int sample) const noexcept;
