@@ -344,24 +344,40 @@ void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkC
 
     // Sidechain, RMS and saturation first: they do not depend on the envelope (the envelope step reads
     // the running RMS as it was at its own sample, so that is kept per sample).
-    for (int i = begin; i < end; ++i)
+    auto averaged = begin;
+
+    const auto averageUpTo = [&] (int limit)
     {
-        auto f0 = u0[i], f1 = u1[i];
-
-        if (filtering)
+        for (; averaged < limit; ++averaged)
         {
-            const auto amounts = sidechainAmounts (controls, i);
-            f0 = sidechain.process (sidechain.linked[0], f0, amounts);
-            f1 = sidechain.process (sidechain.linked[1], f1, amounts);
-        }
+            const auto i = averaged;
+            auto f0 = u0[i], f1 = u1[i];
 
-        const auto s = std::abs (f0) >= std::abs (f1) ? f0 : f1;
-        linkedSign[(size_t) i] = s;
-        linkedRectified[(size_t) i] = detector.rectifyAndAverage (std::max (std::abs (f0), std::abs (f1)), s, constants);
-        linkedMeanSquare[(size_t) i] = detector.meanSquare;
+            if (filtering)
+            {
+                const auto amounts = sidechainAmounts (controls, i);
+                f0 = sidechain.process (sidechain.linked[0], f0, amounts);
+                f1 = sidechain.process (sidechain.linked[1], f1, amounts);
+            }
+
+            const auto s = std::abs (f0) >= std::abs (f1) ? f0 : f1;
+            linkedSign[(size_t) i] = s;
+            linkedRectified[(size_t) i] = detector.rectifyAndAverage (std::max (std::abs (f0), std::abs (f1)), s, constants);
+            linkedMeanSquare[(size_t) i] = detector.meanSquare;
+        }
+    };
+
+    // The mean square's recurrence runs a few samples ahead of the saturation, in its shadow.
+    constexpr int lead = 8;
+    averageUpTo (std::min (begin + lead, end));
+
+    for (int i = begin; i < end; i += 4)
+    {
+        averageUpTo (std::min (i + 4 + lead, end));
+        EnvelopeFollower::saturate (linkedRectified.data(), linkedMeanSquare.data(), linkedRms.data(), linkedLevel.data(),
+                                    i, std::min (i + 4, end));
     }
 
-    EnvelopeFollower::saturate (linkedRectified.data(), linkedMeanSquare.data(), linkedRms.data(), linkedLevel.data(), begin, end);
     detector.rmsState = linkedRms[(size_t) end - 1];
 
     const auto& behaviour = constants.vintage ? EnvelopeFollower::linkedVintage : EnvelopeFollower::linkedClassic;

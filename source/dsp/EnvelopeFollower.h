@@ -35,9 +35,9 @@ public:
     /** Forgets the running release phase (used when the topology changes). */
     void forgetReleasePhase() noexcept;
 
-    /** The level detector runs in passes over a chunk, so that the saturation, which has no memory,
-        overlaps across samples between the two memories' recurrences; the peak hold runs beside the
-        envelope step, in the shadow of its longer chain.
+    /** The level detector's steps are spread over a chunk so that its two memories' recurrences run
+        beside other work: the mean square a few samples ahead of the saturation (which has no memory
+        and runs four samples at a time), the peak hold beside the envelope step.
 
         First the asymmetric rectifier and the running mean square (the square of rmsState): returns
         the rectified magnitude and leaves this sample's mean square in meanSquare. The recurrence is a
