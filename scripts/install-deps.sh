@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build pkg-config g++
     juce-modules-source
     libgtest-dev libbenchmark-dev
-    xvfb matchbox-window-manager
+    xvfb matchbox-window-manager xdotool x11-apps x11-utils imagemagick
 )
 
 sudo_cmd=()

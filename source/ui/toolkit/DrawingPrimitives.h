@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** Drawing helpers shared by the panel-like widgets: rounded rectangles with four radii, the stack
+    blur, blurred shadow images cached for the life of the process, and the standard shadowed panel.
+    Message thread only (they run inside paint calls).
+*/
+
+/** A closed path (non-zero winding) of the area with its own radius per corner, each clamped to
+    0..min(width, height) / 2; a corner of radius 0 is square. Draws nothing itself. */
+juce::Path fillRoundedRectangle (juce::Rectangle<float> area, float topLeft, float topRight,
+                                 float bottomLeft, float bottomRight);
+
+/** Blurs the image in place with the stack blur of the given radius (valid 2..254), for single
+    channel, RGB and ARGB images alike. */
+void stackBlur (juce::Image& image, int radius);
+
+/** A (W + 2M) x (H + 2M) ARGB image, M = 2 x radius + 6, holding the W x H rounded rectangle in the
+    colour blurred with the radius clamped to 2..254 (W and H at least 1). */
+juce::Image makeShadowImage (int width, int height, float cornerRadius, juce::Colour colour, int radius);
+
+/** The process-wide cached shadow image for these values, made on the first request. The reference
+    stays valid for the life of the process. */
+const juce::Image& getCachedShadowImage (int width, int height, float cornerRadius, juce::Colour colour, int radius);
+
+/** Draws one shadow layer of the panel grown by `spread` and moved down by `offset`, through its
+    alpha as a mask for the context's current brush. Nothing when the colour is fully transparent. */
+void drawShadowLayer (juce::Graphics& g, juce::Rectangle<float> panel, float cornerRadius, juce::Colour colour,
+                      int radius, float spread, float offset);
+
+/** How a standard panel looks: two shadow layers, a body gradient, a sheen and a shade band and an
+    outline. Copied by value; users change fields of a copy before painting. */
+struct PanelShadowStyle
+{
+    juce::Colour shadowColour1;
+    int shadowRadius1 = 52;
+    float shadowSpread1 = 8.0f;
+    float shadowOffsetY1 = 16.0f;
+    juce::Colour shadowColour2;
+    int shadowRadius2 = 28;
+    float shadowSpread2 = 2.0f;
+    float shadowOffsetY2 = 3.0f;
+    juce::Colour fillTop;
+    juce::Colour fillBottom;
+    juce::Colour outlineColour;
+    juce::Colour sheenColour;
+    juce::Colour shadeColour;
+    float cornerRadius = 18.0f;
+    float outlineWidth = 1.0f;
+};
+
+/** The dark standard panel of dialogs, overlays and the info panel. */
+PanelShadowStyle makeDefaultPanelStyle();
+
+/** A panel tinted from a base colour (the preset menu's). */
+PanelShadowStyle makeTintedPanelStyle (juce::Colour base);
+
+/** Paints a whole panel, shadows included, inside its own rounded outline. */
+void drawPanelWithShadow (juce::Graphics& g, juce::Rectangle<float> panel, const PanelShadowStyle& style);

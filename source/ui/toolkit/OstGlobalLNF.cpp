@@ -1,0 +1,8 @@
+#include "OstGlobalLNF.h"
+
+#include "Fonts.h"
+
+juce::Typeface::Ptr OstGlobalLNF::getTypefaceForFont (const juce::Font& font)
+{
+    return resolveTypeface (font);
+}

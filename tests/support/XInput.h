@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace TestSupport::XInput
+{
+/** Real X input on the test's display through xdotool: the same events a person's mouse and keyboard
+    send. Each call waits for xdotool, then pumps the message loop briefly so the framework has
+    dispatched the event when it returns. Buttons: 1 left, 2 middle, 3 right, 4/5 wheel up/down.
+    Keys use X key names ("Return", "Escape", "shift+Right", "ctrl+Return"). False when xdotool failed. */
+bool moveTo (juce::Point<int> screenPoint);
+bool press (int button = 1);
+bool release (int button = 1);
+bool click (int button = 1, int repeat = 1);
+bool key (const juce::String& keys);
+bool keyDown (const juce::String& keyName);
+bool keyUp (const juce::String& keyName);
+bool type (const juce::String& text);
+
+/** Press at one point, move to another in steps, release there. */
+bool drag (juce::Point<int> from, juce::Point<int> to, int steps = 10, int button = 1);
+
+/** True when xdotool can be run against the current display. */
+bool isAvailable();
+}
