@@ -44,7 +44,9 @@ bool moveTo (const juce::Component& component, juce::Point<int> localPoint)
 
     const auto inWindow = peer->getComponent().getLocalPoint (&component, localPoint);
     const auto window = juce::String ((juce::pointer_sized_uint) peer->getNativeHandle());
-    return run ({ "mousemove", "--sync", "--window", window, juce::String (inWindow.x), juce::String (inWindow.y) });
+    // Not --sync, which waits for ever when the pointer is already there; the query after the move
+    // is a round trip to the server, so the move has happened when xdotool returns.
+    return run ({ "mousemove", "--window", window, juce::String (inWindow.x), juce::String (inWindow.y), "getmouselocation" });
 }
 
 bool drag (juce::Point<int> from, juce::Point<int> to, int steps, int button)
