@@ -16,6 +16,9 @@ namespace
     {
         field.setMultiLine (false, false);
         field.setReturnKeyStartsNewLine (false);
+        // Escape and Return travel on to the dialog's host once the field has seen them, so that
+        // Escape cancels the dialog while the field has the focus.
+        field.setEscapeAndReturnKeysConsumed (false);
         field.setFont (makeDialogFont());
         field.setText (initialText, true);
         field.setJustification (juce::Justification::centred);
