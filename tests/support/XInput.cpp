@@ -26,7 +26,15 @@ namespace
     }
 }
 
-bool moveTo (juce::Point<int> p)          { return run ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) }); }
+bool moveTo (juce::Point<int> p)
+{
+    // xdotool's --sync waits for the pointer to move, which it never does when it is already there.
+    if (juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == p)
+        return true;
+
+    return run ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+}
+
 bool press (int button)                   { return run ({ "mousedown", juce::String (button) }); }
 bool release (int button)                 { return run ({ "mouseup", juce::String (button) }); }
 bool click (int button, int repeat)       { return run ({ "click", "--repeat", juce::String (repeat), "--delay", "60", juce::String (button) }); }
