@@ -24,13 +24,31 @@ namespace
         pumpMessages (settleMilliseconds);
         return ok;
     }
+
+    // Where the pointer is now, or a point off every screen when xdotool cannot tell.
+    juce::Point<int> currentPointer()
+    {
+        juce::ChildProcess process;
+
+        if (! process.start (juce::StringArray { "xdotool", "getmouselocation", "--shell" }))
+            return { -1, -1 };
+
+        juce::StringPairArray values;
+
+        for (const auto& line : juce::StringArray::fromLines (process.readAllProcessOutput()))
+            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+
+        return values.containsKey ("X") ? juce::Point<int> { values["X"].getIntValue(), values["Y"].getIntValue() }
+                                        : juce::Point<int> { -1, -1 };
+    }
 }
 
 bool moveTo (juce::Point<int> p)
 {
-    // xdotool's --sync waits for the pointer to move, which it never does when it is already there.
-    if (juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == p)
-        return true;
+    // A synchronous move waits for the pointer to move, so a move to where it already is would
+    // wait until xdotool gives up.
+    if (currentPointer() == p)
+        return run ({ "mousemove", juce::String (p.x), juce::String (p.y) });
 
     return run ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
 }
