@@ -19,7 +19,10 @@ TestWindow::TestWindow (juce::Component& content, juce::Colour background)
     window->setUsingNativeTitleBar (false);
     window->setTitleBarHeight (0);
     window->setContentNonOwned (holder.get(), true);
-    window->setTopLeftPosition (40, 40);
+    // The window manager gives every window the whole screen some time after it is shown; taking the
+    // whole screen from the start keeps the component from moving under the pointer later.
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        window->setBounds (display->totalArea);
     window->setVisible (true);
     window->toFront (true);
 }

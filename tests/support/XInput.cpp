@@ -24,9 +24,35 @@ namespace
         pumpMessages (settleMilliseconds);
         return ok;
     }
+
+    // Where the pointer is now, or a point off every screen when xdotool cannot tell.
+    juce::Point<int> currentPointer()
+    {
+        juce::ChildProcess process;
+
+        if (! process.start (juce::StringArray { "xdotool", "getmouselocation", "--shell" }))
+            return { -1, -1 };
+
+        juce::StringPairArray values;
+
+        for (const auto& line : juce::StringArray::fromLines (process.readAllProcessOutput()))
+            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+
+        return values.containsKey ("X") ? juce::Point<int> { values["X"].getIntValue(), values["Y"].getIntValue() }
+                                        : juce::Point<int> { -1, -1 };
+    }
 }
 
-bool moveTo (juce::Point<int> p)          { return run ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) }); }
+bool moveTo (juce::Point<int> p)
+{
+    // A synchronous move waits for the pointer to move, so a move to where it already is would
+    // wait until xdotool gives up.
+    if (currentPointer() == p)
+        return run ({ "mousemove", juce::String (p.x), juce::String (p.y) });
+
+    return run ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+}
+
 bool press (int button)                   { return run ({ "mousedown", juce::String (button) }); }
 bool release (int button)                 { return run ({ "mouseup", juce::String (button) }); }
 bool click (int button, int repeat)       { return run ({ "click", "--repeat", juce::String (repeat), "--delay", "60", juce::String (button) }); }
