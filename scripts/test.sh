@@ -17,5 +17,5 @@ ctest --test-dir "$tsan_dir" -R StateConcurrency --no-tests=error --output-on-fa
 
 # The interface tests drive real windows on X servers of their own and wait on real input: they run
 # after the rest, fewer at a time, so that a loaded machine does not starve their event loops.
-ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs" -LE ui
-ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "${TORVEL_UI_TEST_JOBS:-4}" -L ui
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs" -LE "ui|e2e"
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "${TORVEL_UI_TEST_JOBS:-4}" -L "ui|e2e"
