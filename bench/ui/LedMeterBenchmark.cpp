@@ -1,0 +1,113 @@
+// One frame of both LED meters at 1x while the level moves: each meter's 16 ms timer tick and the
+// repaint it asks for. "core_percent" is the share of one core at the meters' 62.5 frames a second.
+#include "ui/toolkit/GRLedBar.h"
+#include "ui/toolkit/PeakLedBar.h"
+
+#include <BinaryData.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+    struct MovingSource : public MeterSource
+    {
+        float peak[2] {}, reduction[2] {};
+        juce::uint32 serial = 0;
+        float getOutputPeakDb (int c) const noexcept override { return peak[c == 0 ? 0 : 1]; }
+        float getGainReductionDb (int c) const noexcept override { return reduction[c == 0 ? 0 : 1]; }
+        juce::uint32 getMeterSerial() const noexcept override { return serial; }
+        int getNumMeterChannels() const noexcept override { return 2; }
+
+        /** A block's worth of movement: levels sweeping up and down across the whole scale. */
+        void nextBlock()
+        {
+            ++serial;
+            const auto phase = (float) serial * 0.05f;
+            peak[0] = -27.0f + 26.0f * std::sin (phase);
+            peak[1] = -27.0f + 26.0f * std::sin (phase + 0.7f);
+            reduction[0] = -14.0f + 14.0f * std::cos (phase);
+            reduction[1] = -14.0f + 14.0f * std::cos (phase + 0.7f);
+        }
+    };
+
+    /** The meters at the editor's size, painted as the framework repaints them: every frame the meters
+        change, both meters repaint; with the artwork, the editor's background under them first. */
+    void runFrames (benchmark::State& state, bool withArtwork)
+    {
+        MovingSource source;
+        GRLedBar gr (&source);
+        PeakLedBar peak (&source);
+        gr.stopTimer();
+        peak.stopTimer();
+        gr.setSize (48, 272);
+        peak.setSize (48, 272);
+
+        const auto artwork = juce::ImageCache::getFromMemory (BinaryData::Torvel_BG_png, BinaryData::Torvel_BG_pngSize);
+        juce::Image grImage (juce::Image::ARGB, 48, 272, true), peakImage (juce::Image::ARGB, 48, 272, true);
+        const juce::Point<int> grAt (648, 128), peakAt (728, 128);
+
+        const auto paint = [&] (juce::Component& meter, juce::Image& image, juce::Point<int> editorPosition)
+        {
+            juce::Graphics g (image);
+
+            if (withArtwork)
+                g.drawImage (artwork, 0, 0, 48, 272, editorPosition.x * 2, editorPosition.y * 2, 96, 544);
+
+            meter.paintEntireComponent (g, false);
+        };
+
+        std::int64_t repaints = 0;
+
+        for (auto _ : state)
+        {
+            source.nextBlock();
+            gr.timerCallback();
+            peak.timerCallback();
+            paint (gr, grImage, grAt);
+            paint (peak, peakImage, peakAt);
+            repaints += 2;
+            benchmark::ClobberMemory();
+        }
+
+        state.counters["core_percent"] = benchmark::Counter (1.0 / 6250.0, benchmark::Counter::kIsIterationInvariantRate
+                                                                               | benchmark::Counter::kInvert);
+        state.counters["repaints_per_frame"] = benchmark::Counter ((double) repaints, benchmark::Counter::kAvgIterations);
+    }
+}
+
+static void BM_LedMetersFrame (benchmark::State& state) { runFrames (state, false); }
+BENCHMARK (BM_LedMetersFrame);
+
+static void BM_LedMetersFrameWithArtwork (benchmark::State& state) { runFrames (state, true); }
+BENCHMARK (BM_LedMetersFrameWithArtwork);
+
+// Steady level: the ticks find nothing visibly changed, so there is nothing to paint.
+static void BM_LedMetersSteadyTick (benchmark::State& state)
+{
+    MovingSource source;
+    source.nextBlock();
+    GRLedBar gr (&source);
+    PeakLedBar peak (&source);
+    gr.stopTimer();
+    peak.stopTimer();
+
+    for (int i = 0; i < 500; ++i)
+    {
+        ++source.serial;
+        gr.timerCallback();
+        peak.timerCallback();
+    }
+
+    for (auto _ : state)
+    {
+        ++source.serial;
+        gr.timerCallback();
+        peak.timerCallback();
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["core_percent"] = benchmark::Counter (1.0 / 6250.0, benchmark::Counter::kIsIterationInvariantRate
+                                                                           | benchmark::Counter::kInvert);
+}
+BENCHMARK (BM_LedMetersSteadyTick);
