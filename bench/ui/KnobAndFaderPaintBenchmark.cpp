@@ -36,8 +36,13 @@ namespace
         juce::Image image;
     };
 
+    /** Paints the control over and over; with the argument 1 halfway through the mode fade, where a
+        green control draws two images. */
     void run (benchmark::State& state, PaintedControl& control)
     {
+        control.lookAndFeel.vintageAmount = state.range (0) != 0 ? 0.5f : 0.0f;
+        state.SetLabel (state.range (0) != 0 ? "cross-fading" : "");
+
         for (auto _ : state)
         {
             control.paintOnce();
@@ -51,28 +56,18 @@ static void BM_KnobPaint (benchmark::State& state)
     PaintedControl knob (juce::Slider::RotaryVerticalDrag, "green", "knob", 112, 112);
     run (state, knob);
 }
-BENCHMARK (BM_KnobPaint);
-
-// Halfway through the mode fade the knob draws two images.
-static void BM_KnobPaintCrossFading (benchmark::State& state)
-{
-    PaintedControl knob (juce::Slider::RotaryVerticalDrag, "green", "knob", 112, 112);
-    knob.lookAndFeel.vintageAmount = 0.5f;
-    run (state, knob);
-}
-BENCHMARK (BM_KnobPaintCrossFading);
+BENCHMARK (BM_KnobPaint)->Arg (0)->Arg (1);
 
 static void BM_FaderPaint (benchmark::State& state)
 {
     PaintedControl fader (juce::Slider::LinearVertical, "sliderBlack", "", 80, 328);
     run (state, fader);
 }
-BENCHMARK (BM_FaderPaint);
+BENCHMARK (BM_FaderPaint)->Arg (0);
 
-static void BM_FaderPaintCrossFading (benchmark::State& state)
+static void BM_GreenFaderPaint (benchmark::State& state)
 {
     PaintedControl fader (juce::Slider::LinearVertical, "sliderGreen", "slider", 48, 256);
-    fader.lookAndFeel.vintageAmount = 0.5f;
     run (state, fader);
 }
-BENCHMARK (BM_FaderPaintCrossFading);
+BENCHMARK (BM_GreenFaderPaint)->Arg (0)->Arg (1);

@@ -3,6 +3,8 @@
 #include "ui/toolkit/GRLedBar.h"
 #include "ui/toolkit/PeakLedBar.h"
 
+#include "../../tests/support/FakeMeterSource.h"
+
 #include <BinaryData.h>
 #include <benchmark/benchmark.h>
 
@@ -10,32 +12,22 @@
 
 namespace
 {
-    struct MovingSource : public MeterSource
+    /** A block's worth of movement: levels sweeping up and down across the whole scale. */
+    void nextBlock (TestSupport::FakeMeterSource& source)
     {
-        float peak[2] {}, reduction[2] {};
-        juce::uint32 serial = 0;
-        float getOutputPeakDb (int c) const noexcept override { return peak[c == 0 ? 0 : 1]; }
-        float getGainReductionDb (int c) const noexcept override { return reduction[c == 0 ? 0 : 1]; }
-        juce::uint32 getMeterSerial() const noexcept override { return serial; }
-        int getNumMeterChannels() const noexcept override { return 2; }
-
-        /** A block's worth of movement: levels sweeping up and down across the whole scale. */
-        void nextBlock()
-        {
-            ++serial;
-            const auto phase = (float) serial * 0.05f;
-            peak[0] = -27.0f + 26.0f * std::sin (phase);
-            peak[1] = -27.0f + 26.0f * std::sin (phase + 0.7f);
-            reduction[0] = -14.0f + 14.0f * std::cos (phase);
-            reduction[1] = -14.0f + 14.0f * std::cos (phase + 0.7f);
-        }
-    };
+        ++source.serial;
+        const auto phase = (float) source.serial * 0.05f;
+        source.peak[0] = -27.0f + 26.0f * std::sin (phase);
+        source.peak[1] = -27.0f + 26.0f * std::sin (phase + 0.7f);
+        source.reduction[0] = -14.0f + 14.0f * std::cos (phase);
+        source.reduction[1] = -14.0f + 14.0f * std::cos (phase + 0.7f);
+    }
 
     /** The meters at the editor's size, painted as the framework repaints them: every frame the meters
         change, both meters repaint; with the artwork, the editor's background under them first. */
     void runFrames (benchmark::State& state, bool withArtwork)
     {
-        MovingSource source;
+        TestSupport::FakeMeterSource source;
         GRLedBar gr (&source);
         PeakLedBar peak (&source);
         gr.stopTimer();
@@ -61,7 +53,7 @@ namespace
 
         for (auto _ : state)
         {
-            source.nextBlock();
+            nextBlock (source);
             gr.timerCallback();
             peak.timerCallback();
             paint (gr, grImage, grAt);
@@ -85,8 +77,8 @@ BENCHMARK (BM_LedMetersFrameWithArtwork);
 // Steady level: the ticks find nothing visibly changed, so there is nothing to paint.
 static void BM_LedMetersSteadyTick (benchmark::State& state)
 {
-    MovingSource source;
-    source.nextBlock();
+    TestSupport::FakeMeterSource source;
+    nextBlock (source);
     GRLedBar gr (&source);
     PeakLedBar peak (&source);
     gr.stopTimer();

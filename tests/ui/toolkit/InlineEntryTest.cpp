@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace TestSupport;
 
@@ -57,6 +58,17 @@ protected:
 
     bool capsuleGone() { return pumpMessagesUntil ([this] { return rig.capsule() == nullptr; }, 2000); }
 
+    /** A slider of the test's own in the rig, to be deleted with its entry open. */
+    std::unique_ptr<InteractiveSlider> addOwnSlider (juce::Slider::SliderStyle style, juce::Rectangle<int> bounds)
+    {
+        auto slider = std::make_unique<InteractiveSlider>();
+        slider->setSliderStyle (style);
+        slider->setRange (0.0, 1.0);
+        rig.addAndMakeVisible (*slider);
+        slider->setBounds (bounds);
+        return slider;
+    }
+
     SliderRig rig;
     TestWindow window { rig };
     int clickOffset = 0;
@@ -90,44 +102,51 @@ TEST_F (InlineEntry, BadInputChangesTheParameterOnlyToAValidValueInRange)
         { "-3.456", -3.45f, -3.45f },
     };
 
+    /** One control's way through an entry: open it, type, close it, read the value back. */
+    struct Entry
+    {
+        const char* name;
+        std::function<juce::TextEditor*()> open;
+        std::function<bool()> closed;
+        HostRecorder& host;
+        std::function<float()> value;
+        std::function<void()> restore;
+    };
+
+    const Entry entries[] = {
+        { "knob", [this] { return openKnobField(); },
+          [this] { return pumpMessagesUntil ([this] { return rig.knobField() == nullptr; }, 2000); },
+          rig.knobHost, [this] { return rig.knobValue(); }, [this] { rig.setKnobValue (5.0f); } },
+        { "fader", [this] { auto* capsule = openCapsule(); return capsule != nullptr ? &capsule->getEditor() : nullptr; },
+          [this] { return capsuleGone(); },
+          rig.faderHost, [this] { return rig.faderValue(); },
+          [this] { rig.faderParameter().setValueNotifyingHost (rig.faderParameter().convertTo0to1 (-10.0f)); } },
+    };
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("typed \"" + c.text.substring (0, 20) + "\"");
 
+        for (const auto& entry : entries)
         {
-            const auto before = rig.knobValue();
-            auto* field = openKnobField();
+            SCOPED_TRACE (entry.name);
+            const auto target = &entry == &entries[0] ? c.knob : c.fader;
+            const auto before = entry.value();
+
+            auto* field = entry.open();
             ASSERT_NE (field, nullptr);
+            // What pasting does: the text goes in at the caret, line breaks made spaces in one line.
             field->insertTextAtCaret (c.text);
             ASSERT_TRUE (XInput::key ("Return"));
-            ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.knobField() == nullptr; }, 2000));
+            ASSERT_TRUE (entry.closed());
 
-            const auto expected = std::isnan (c.knob) ? before : c.knob;
-            EXPECT_NEAR (rig.knobValue(), expected, 1.0e-4f) << "knob";
-            const auto pairs = std::isnan (c.knob) ? 0 : 1;
-            EXPECT_EQ (rig.knobHost.begins, pairs) << "knob";
-            EXPECT_EQ (rig.knobHost.ends, pairs) << "knob";
-            EXPECT_EQ (rig.knobHost.changesOutsideGesture, 0) << "knob";
-            EXPECT_EQ (rig.knobHost.nonFinite, 0) << "knob";
-            rig.setKnobValue (5.0f);
-        }
-
-        {
-            const auto before = rig.faderValue();
-            auto* field = openCapsule();
-            ASSERT_NE (field, nullptr);
-            field->getEditor().insertTextAtCaret (c.text);
-            ASSERT_TRUE (XInput::key ("Return"));
-            ASSERT_TRUE (capsuleGone());
-
-            const auto expected = std::isnan (c.fader) ? before : c.fader;
-            EXPECT_NEAR (rig.faderValue(), expected, 1.0e-4f) << "fader";
-            const auto pairs = std::isnan (c.fader) ? 0 : 1;
-            EXPECT_EQ (rig.faderHost.begins, pairs) << "fader";
-            EXPECT_EQ (rig.faderHost.ends, pairs) << "fader";
-            EXPECT_EQ (rig.faderHost.changesOutsideGesture, 0) << "fader";
-            EXPECT_EQ (rig.faderHost.nonFinite, 0) << "fader";
-            rig.faderParameter().setValueNotifyingHost (rig.faderParameter().convertTo0to1 (-10.0f));
+            EXPECT_NEAR (entry.value(), std::isnan (target) ? before : target, 1.0e-4f);
+            const auto pairs = std::isnan (target) ? 0 : 1;
+            EXPECT_EQ (entry.host.begins, pairs);
+            EXPECT_EQ (entry.host.ends, pairs);
+            EXPECT_EQ (entry.host.changesOutsideGesture, 0);
+            EXPECT_EQ (entry.host.nonFinite, 0);
+            entry.restore();
         }
     }
 }
@@ -269,21 +288,12 @@ TEST_F (InlineEntry, DismissingRemovesAnOpenEntryAtOnceWithNoCallbackLater)
 TEST_F (InlineEntry, DeletingASliderWithAnOpenEntryTakesTheEntryWithIt)
 {
     // Sliders of their own, each deleted with its entry open, as when the editor window closes.
-    auto knob = std::make_unique<InteractiveSlider>();
-    knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
-    knob->setRange (0.0, 1.0);
-    rig.addAndMakeVisible (*knob);
-    knob->setBounds (300, 300, 112, 112);
-
-    auto fader = std::make_unique<InteractiveSlider>();
-    fader->setSliderStyle (juce::Slider::LinearVertical);
-    fader->setRange (0.0, 1.0);
+    auto knob = addOwnSlider (juce::Slider::RotaryVerticalDrag, { 300, 300, 112, 112 });
+    auto fader = addOwnSlider (juce::Slider::LinearVertical, { 20, 20, 48, 256 });
     juce::Label caption ({}, "GLOW");
     rig.addAndMakeVisible (caption);
     caption.setBounds (300, 500, 64, 24);
     fader->setLinkedLabel (&caption);
-    rig.addAndMakeVisible (*fader);
-    fader->setBounds (20, 20, 48, 256);
 
     ASSERT_TRUE (doubleClick (*fader));
     ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.capsule() != nullptr; }, 2000));
@@ -305,11 +315,7 @@ TEST_F (InlineEntry, DeletingASliderWithAnOpenEntryTakesTheEntryWithIt)
 TEST_F (InlineEntry, PlaceFieldLeftOpenClosesAfterFifteenSecondsWithoutChange)
 {
     // A second slider is deleted with its field open: its timeout later finds it gone.
-    auto other = std::make_unique<InteractiveSlider>();
-    other->setSliderStyle (juce::Slider::RotaryVerticalDrag);
-    other->setRange (0.0, 1.0);
-    rig.addAndMakeVisible (*other);
-    other->setBounds (300, 300, 112, 112);
+    auto other = addOwnSlider (juce::Slider::RotaryVerticalDrag, { 300, 300, 112, 112 });
     ASSERT_TRUE (doubleClick (*other));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return other->getNumChildComponents() > 0; }, 2000));
     other.reset();

@@ -134,17 +134,8 @@ TEST (InteractiveSliderPaint, NegativeZeroFromTheFormatterPaintsAsZero)
     const auto zero = paintWith ("0.00");
     const auto other = paintWith ("1.00");
 
-    const auto same = [] (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    };
-
-    EXPECT_TRUE (same (negative, zero));
-    EXPECT_FALSE (same (zero, other));
+    EXPECT_TRUE (imagesEqual (negative, zero));
+    EXPECT_FALSE (imagesEqual (zero, other));
 }
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #include "ui/toolkit/OstKestorLookAndFeel.h"
 
+#include "support/Snapshot.h"
+
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
@@ -233,15 +235,6 @@ TEST (OstKestorLookAndFeel, SlidersWithoutAKnownImageGetTheFrameworkLook)
         return image;
     };
 
-    const auto same = [] (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    };
-
     const auto start = juce::MathConstants<float>::pi * 1.25f, end = juce::MathConstants<float>::pi * 2.75f;
 
     for (const auto* type : { "", "purple", "Green" })
@@ -253,7 +246,7 @@ TEST (OstKestorLookAndFeel, SlidersWithoutAKnownImageGetTheFrameworkLook)
 
         const auto ours = draw ([&] (juce::Graphics& g) { lnf.drawRotarySlider (g, 0, 0, 112, 112, 0.3f, start, end, rotary); });
         const auto theirs = draw ([&] (juce::Graphics& g) { framework.drawRotarySlider (g, 0, 0, 112, 112, 0.3f, start, end, rotary); });
-        EXPECT_TRUE (same (ours, theirs)) << "rotary " << type;
+        EXPECT_TRUE (TestSupport::imagesEqual (ours, theirs)) << "rotary " << type;
     }
 
     for (const auto* type : { "", "green", "slider" })
@@ -265,7 +258,7 @@ TEST (OstKestorLookAndFeel, SlidersWithoutAKnownImageGetTheFrameworkLook)
 
         const auto ours = draw ([&] (juce::Graphics& g) { lnf.drawLinearSlider (g, 0, 0, 48, 112, 40.0f, 10.0f, 90.0f, juce::Slider::LinearVertical, linear); });
         const auto theirs = draw ([&] (juce::Graphics& g) { framework.drawLinearSlider (g, 0, 0, 48, 112, 40.0f, 0.0f, 0.0f, juce::Slider::LinearVertical, linear); });
-        EXPECT_TRUE (same (ours, theirs)) << "linear " << type;
+        EXPECT_TRUE (TestSupport::imagesEqual (ours, theirs)) << "linear " << type;
     }
 }
 

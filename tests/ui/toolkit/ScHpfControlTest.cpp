@@ -61,15 +61,6 @@ namespace
 
     const juce::Colour offColour (0xff2d2d2d), offHover (0xff4c4c4c), onColour (0xff21833c), onHover (0xff519d6a);
 
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    }
-
     /** The control in a window, with room around it for drags. */
     class ScHpfInput : public ::testing::Test
     {
@@ -201,8 +192,8 @@ TEST (ScHpfControl, AHostChangeEasesTheColourAndCrossFadesTheTextWithoutTheMouse
 
     // The finished cross-fade looks exactly like a control bound at 120 Hz from the start.
     BoundScHpf fresh (120.0f);
-    EXPECT_TRUE (samePixels (snapshot (bound.control), snapshot (fresh.control)));
-    EXPECT_FALSE (samePixels (halfway, snapshot (fresh.control)));
+    EXPECT_TRUE (imagesEqual (snapshot (bound.control), snapshot (fresh.control)));
+    EXPECT_FALSE (imagesEqual (halfway, snapshot (fresh.control)));
     EXPECT_TRUE (bound.writes.empty());
     EXPECT_EQ (bound.begins, 0);
 
@@ -212,7 +203,7 @@ TEST (ScHpfControl, AHostChangeEasesTheColourAndCrossFadesTheTextWithoutTheMouse
     bound.control.advance (250.0);
     EXPECT_EQ (bound.fill(), offColour);
     BoundScHpf off;
-    EXPECT_TRUE (samePixels (snapshot (bound.control), snapshot (off.control)));
+    EXPECT_TRUE (imagesEqual (snapshot (bound.control), snapshot (off.control)));
 }
 
 TEST (ScHpfControl, UnboundReadsOffAndWritesGoNowhere)
@@ -222,7 +213,7 @@ TEST (ScHpfControl, UnboundReadsOffAndWritesGoNowhere)
     unbound.bind ({}, {}, {}, {});
 
     BoundScHpf off;
-    EXPECT_TRUE (samePixels (snapshot (unbound), snapshot (off.control)));
+    EXPECT_TRUE (imagesEqual (snapshot (unbound), snapshot (off.control)));
 
     TestWindow window (unbound);
     ASSERT_TRUE (window.waitUntilReady());
@@ -235,5 +226,5 @@ TEST (ScHpfControl, UnboundReadsOffAndWritesGoNowhere)
     // With the mouse gone and the fades done, it still reads off.
     ASSERT_TRUE (XInput::moveTo ({ 600, 600 }));
     unbound.advance (300.0);
-    EXPECT_TRUE (samePixels (snapshot (unbound), snapshot (off.control)));
+    EXPECT_TRUE (imagesEqual (snapshot (unbound), snapshot (off.control)));
 }

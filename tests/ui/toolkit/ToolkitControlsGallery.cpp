@@ -8,6 +8,7 @@
 #include "ui/toolkit/PeakLedBar.h"
 #include "ui/toolkit/ScHpfControl.h"
 
+#include "support/FakeMeterSource.h"
 #include "support/MessagePump.h"
 #include "support/Snapshot.h"
 #include "support/TestWindow.h"
@@ -168,16 +169,6 @@ namespace
     const juce::Rectangle<int> thresholdFader (304, 104, 80, 328), ratioFader (424, 176, 48, 256), pushFader (488, 176, 48, 256);
     const juce::Rectangle<int> threshLabel (296, 402, 96, 32);
     const juce::Rectangle<int> grMeter (648, 128, 48, 272), peakMeter (728, 128, 48, 272);
-
-    struct FakeMeterSource : public MeterSource
-    {
-        float peak[2] {}, reduction[2] {};
-        juce::uint32 serial = 0;
-        float getOutputPeakDb (int c) const noexcept override { return peak[c == 0 ? 0 : 1]; }
-        float getGainReductionDb (int c) const noexcept override { return reduction[c == 0 ? 0 : 1]; }
-        juce::uint32 getMeterSerial() const noexcept override { return serial; }
-        int getNumMeterChannels() const noexcept override { return 2; }
-    };
 
     class SteppedScHpf : public ScHpfControl
     {
