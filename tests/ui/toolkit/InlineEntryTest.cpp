@@ -38,7 +38,7 @@ protected:
 
     juce::TextEditor* openKnobField()
     {
-        if (! doubleClick (rig.knob) || ! pumpMessagesUntil ([this] { return rig.knobField() != nullptr; }, 2000))
+        if (! doubleClick (rig.knob) || ! pumpMessagesUntil ([this] { return rig.knobField() != nullptr; }))
             return nullptr;
 
         rig.knobHost.reset();
@@ -48,15 +48,15 @@ protected:
     InlineInputCapsule* openCapsule()
     {
         // A capsule still fading out from the last entry blocks a new one.
-        if (! pumpMessagesUntil ([this] { return rig.capsule() == nullptr; }, 2000) || ! doubleClick (rig.fader)
-            || ! pumpMessagesUntil ([this] { return rig.capsule() != nullptr; }, 2000))
+        if (! pumpMessagesUntil ([this] { return rig.capsule() == nullptr; }) || ! doubleClick (rig.fader)
+            || ! pumpMessagesUntil ([this] { return rig.capsule() != nullptr; }))
             return nullptr;
 
         rig.faderHost.reset();
         return rig.capsule();
     }
 
-    bool capsuleGone() { return pumpMessagesUntil ([this] { return rig.capsule() == nullptr; }, 2000); }
+    bool capsuleGone() { return pumpMessagesUntil ([this] { return rig.capsule() == nullptr; }); }
 
     /** A slider of the test's own in the rig, to be deleted with its entry open. */
     std::unique_ptr<InteractiveSlider> addOwnSlider (juce::Slider::SliderStyle style, juce::Rectangle<int> bounds)
@@ -115,7 +115,7 @@ TEST_F (InlineEntry, BadInputChangesTheParameterOnlyToAValidValueInRange)
 
     const Entry entries[] = {
         { "knob", [this] { return openKnobField(); },
-          [this] { return pumpMessagesUntil ([this] { return rig.knobField() == nullptr; }, 2000); },
+          [this] { return pumpMessagesUntil ([this] { return rig.knobField() == nullptr; }); },
           rig.knobHost, [this] { return rig.knobValue(); }, [this] { rig.setKnobValue (5.0f); } },
         { "fader", [this] { auto* capsule = openCapsule(); return capsule != nullptr ? &capsule->getEditor() : nullptr; },
           [this] { return capsuleGone(); },
@@ -194,14 +194,14 @@ TEST_F (InlineEntry, ReturnInThePlaceFieldCommitsOnce)
 
     ASSERT_TRUE (XInput::type ("12.5"));
     ASSERT_TRUE (XInput::key ("Return"));
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.knobField() == nullptr; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.knobField() == nullptr; }));
 
     EXPECT_FLOAT_EQ (rig.knobValue(), 12.5f);
     EXPECT_EQ (rig.knobHost.begins, 1);
     EXPECT_EQ (rig.knobHost.ends, 1);
 
     // The finished label goes away outside its own callback.
-    EXPECT_TRUE (pumpMessagesUntil ([this] { return rig.knob.getNumChildComponents() == 0; }, 2000));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return rig.knob.getNumChildComponents() == 0; }));
 }
 
 TEST_F (InlineEntry, EscapeAClickOutsideOrLostFocusKeepTheValue)
@@ -220,7 +220,7 @@ TEST_F (InlineEntry, EscapeAClickOutsideOrLostFocusKeepTheValue)
         ASSERT_NE (knobField, nullptr);
         ASSERT_TRUE (XInput::type ("7"));
         ASSERT_TRUE (closer.close());
-        ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.knobField() == nullptr; }, 2000));
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.knobField() == nullptr; }));
         EXPECT_FLOAT_EQ (rig.knobValue(), 5.0f);
         EXPECT_EQ (rig.knobHost.begins + rig.knobHost.ends + rig.knobHost.changes, 0);
 
@@ -296,12 +296,12 @@ TEST_F (InlineEntry, DeletingASliderWithAnOpenEntryTakesTheEntryWithIt)
     fader->setLinkedLabel (&caption);
 
     ASSERT_TRUE (doubleClick (*fader));
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.capsule() != nullptr; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.capsule() != nullptr; }));
     fader.reset();
     EXPECT_EQ (rig.capsule(), nullptr);
 
     ASSERT_TRUE (doubleClick (*knob));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return knob->getNumChildComponents() > 0; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return knob->getNumChildComponents() > 0; }));
     knob.reset();
 
     // Escape and Return now reach nothing; the caption is whole again.
@@ -317,7 +317,7 @@ TEST_F (InlineEntry, PlaceFieldLeftOpenClosesAfterFifteenSecondsWithoutChange)
     // A second slider is deleted with its field open: its timeout later finds it gone.
     auto other = addOwnSlider (juce::Slider::RotaryVerticalDrag, { 300, 300, 112, 112 });
     ASSERT_TRUE (doubleClick (*other));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return other->getNumChildComponents() > 0; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return other->getNumChildComponents() > 0; }));
     other.reset();
 
     auto* field = openKnobField();

@@ -203,7 +203,7 @@ TEST_F (InteractiveSliderInput, WheelStepsTheKnobInOneGesturePerNotch)
 {
     ASSERT_TRUE (XInput::moveTo (TestWindow::screenCentreOf (rig.knob)));
     ASSERT_TRUE (XInput::click (4, 3));
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.knobHost.ends == 3; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.knobHost.ends == 3; }));
 
     EXPECT_GT (rig.knobValue(), 0.0f);
     EXPECT_EQ (rig.knobHost.begins, 3);
@@ -211,7 +211,7 @@ TEST_F (InteractiveSliderInput, WheelStepsTheKnobInOneGesturePerNotch)
 
     const auto raised = rig.knobValue();
     ASSERT_TRUE (XInput::click (5, 1));
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.knobHost.ends == 4; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.knobHost.ends == 4; }));
     EXPECT_LT (rig.knobValue(), raised);
 }
 

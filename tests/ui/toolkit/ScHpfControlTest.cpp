@@ -124,7 +124,7 @@ TEST_F (ScHpfInput, DoubleClickSwitchesOffInsideAGesture)
         bound.reset (startHz);
         ASSERT_TRUE (XInput::moveTo (centre() + juce::Point<int> (startHz > 0.0f ? 0 : 20, 0)));
         ASSERT_TRUE (XInput::click (1, 2));
-        ASSERT_TRUE (pumpMessagesUntil ([this] { return ! bound.writes.empty(); }, 2000));
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return ! bound.writes.empty(); }));
 
         EXPECT_FLOAT_EQ (bound.hz, 0.0f);
         EXPECT_EQ (bound.writes, std::vector<float> { 0.0f });
@@ -150,7 +150,7 @@ TEST_F (ScHpfInput, WheelStepsOneHertzPerNotchInOneGestureEach)
         SCOPED_TRACE (juce::String (c.startHz) + " Hz, button " + juce::String (c.button));
         bound.reset (c.startHz);
         ASSERT_TRUE (XInput::click (c.button, c.notches));
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return bound.ends == c.notches; }, 2000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return bound.ends == c.notches; }));
 
         EXPECT_FLOAT_EQ (bound.hz, c.expected);
         EXPECT_EQ (bound.begins, c.notches);

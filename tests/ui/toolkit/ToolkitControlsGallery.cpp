@@ -377,7 +377,7 @@ TEST_F (ToolkitControlsWindowGallery, ValueWhileTouched)
     ASSERT_TRUE (XInput::moveTo (faderPoint));
     ASSERT_TRUE (XInput::press());
     ASSERT_TRUE (XInput::moveTo (faderPoint + juce::Point<int> (0, 75)));
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return caption->getText() != "THRESH" && caption->getAlpha() >= 1.0f; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return caption->getText() != "THRESH" && caption->getAlpha() >= 1.0f; }));
 
     EXPECT_TRUE (writeGalleryPictures (cell, "value-while-touched"));
     ASSERT_TRUE (XInput::release());
@@ -387,7 +387,7 @@ TEST_F (ToolkitControlsWindowGallery, InPlaceEntryOpen)
 {
     ASSERT_TRUE (XInput::moveTo (TestWindow::screenCentreOf (*knob)));
     ASSERT_TRUE (XInput::click (1, 2));
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return knob->getNumChildComponents() > 0; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return knob->getNumChildComponents() > 0; }));
     ASSERT_TRUE (XInput::type ("12.5"));
 
     auto* label = dynamic_cast<juce::Label*> (knob->getChildComponent (0));
@@ -402,7 +402,7 @@ TEST_F (ToolkitControlsWindowGallery, FloatingEntryOpen)
 {
     ASSERT_TRUE (XInput::moveTo (TestWindow::screenCentreOf (*fader)));
     ASSERT_TRUE (XInput::click (1, 2));
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return capsule() != nullptr && capsule()->getAlpha() >= 1.0f; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return capsule() != nullptr && capsule()->getAlpha() >= 1.0f; }));
     ASSERT_TRUE (XInput::type ("-20"));
 
     capsule()->getEditor().moveCaretToEnd();
