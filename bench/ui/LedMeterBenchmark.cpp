@@ -9,9 +9,36 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 
 namespace
 {
+    constexpr double framesPerSecond = 62.5;
+
+    double threadCpuSeconds()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+    }
+
+    /** Runs the frame over and over and reports its cost as the share of one core, in percent, at the
+        meters' frame rate. */
+    template <typename Frame>
+    void measureFrames (benchmark::State& state, Frame&& frame)
+    {
+        const auto start = threadCpuSeconds();
+
+        for (auto _ : state)
+        {
+            frame();
+            benchmark::ClobberMemory();
+        }
+
+        const auto perFrame = (threadCpuSeconds() - start) / (double) juce::jmax<benchmark::IterationCount> (1, state.iterations());
+        state.counters["core_percent"] = perFrame * framesPerSecond * 100.0;
+    }
+
     /** A block's worth of movement: levels sweeping up and down across the whole scale. */
     void nextBlock (TestSupport::FakeMeterSource& source)
     {
@@ -49,22 +76,14 @@ namespace
             meter.paintEntireComponent (g, false);
         };
 
-        std::int64_t repaints = 0;
-
-        for (auto _ : state)
+        measureFrames (state, [&]
         {
             nextBlock (source);
             gr.timerCallback();
             peak.timerCallback();
             paint (gr, grImage, grAt);
             paint (peak, peakImage, peakAt);
-            repaints += 2;
-            benchmark::ClobberMemory();
-        }
-
-        state.counters["core_percent"] = benchmark::Counter (1.0 / 6250.0, benchmark::Counter::kIsIterationInvariantRate
-                                                                               | benchmark::Counter::kInvert);
-        state.counters["repaints_per_frame"] = benchmark::Counter ((double) repaints, benchmark::Counter::kAvgIterations);
+        });
     }
 }
 
@@ -91,15 +110,11 @@ static void BM_LedMetersSteadyTick (benchmark::State& state)
         peak.timerCallback();
     }
 
-    for (auto _ : state)
+    measureFrames (state, [&]
     {
         ++source.serial;
         gr.timerCallback();
         peak.timerCallback();
-        benchmark::ClobberMemory();
-    }
-
-    state.counters["core_percent"] = benchmark::Counter (1.0 / 6250.0, benchmark::Counter::kIsIterationInvariantRate
-                                                                           | benchmark::Counter::kInvert);
+    });
 }
 BENCHMARK (BM_LedMetersSteadyTick);
