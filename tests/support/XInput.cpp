@@ -61,6 +61,20 @@ bool keyDown (const juce::String& name)   { return run ({ "keydown", name }); }
 bool keyUp (const juce::String& name)     { return run ({ "keyup", name }); }
 bool type (const juce::String& text)      { return run ({ "type", "--delay", "20", text }, 80); }
 
+bool moveTo (const juce::Component& component, juce::Point<int> localPoint)
+{
+    auto* peer = component.getPeer();
+
+    if (peer == nullptr)
+        return false;
+
+    const auto inWindow = peer->getComponent().getLocalPoint (&component, localPoint);
+    const auto window = juce::String ((juce::pointer_sized_uint) peer->getNativeHandle());
+    // Not --sync, which waits for ever when the pointer is already there; the query after the move
+    // is a round trip to the server, so the move has happened when xdotool returns.
+    return run ({ "mousemove", "--window", window, juce::String (inWindow.x), juce::String (inWindow.y), "getmouselocation" });
+}
+
 bool drag (juce::Point<int> from, juce::Point<int> to, int steps, int button)
 {
     if (! moveTo (from) || ! press (button))
