@@ -2,6 +2,7 @@
 // closes it again, through the library's C interface, on a private X server.
 #include "AaxHost.h"
 #include "HostedAaxInstance.h"
+#include "ui/editor/EditorLayout.h"
 #include "support/MessagePump.h"
 #include "support/TestWindow.h"
 #include "support/XInput.h"
@@ -28,31 +29,39 @@ namespace
     // The host's view container; the library calls it from its own message thread.
     struct RecordingContainer
     {
-        std::mutex lock;
-        std::vector<std::string> calls;
+        struct Call
+        {
+            std::string kind, parameterId;
+            uint32_t modifiers;
+        };
+
+        static constexpr uint32_t hostModifiers = ostAaxModifierControl | ostAaxModifierSuper;
 
         OstAaxViewContainer table()
         {
             return { this,
-                     [] (void*) { return (uint32_t) 0; },
-                     [] (void* c, const char* id, uint32_t) { return record (c, id); },
-                     [] (void* c, const char* id, uint32_t) { return record (c, id); },
-                     [] (void* c, const char* id, uint32_t) { return record (c, id); } };
+                     [] (void*) { return hostModifiers; },
+                     [] (void* c, const char* id, uint32_t m) { return record (c, "down", id, m); },
+                     [] (void* c, const char* id, uint32_t m) { return record (c, "drag", id, m); },
+                     [] (void* c, const char* id, uint32_t m) { return record (c, "up", id, m); } };
         }
 
-        static OstAaxResult record (void* c, const char* id)
+        static OstAaxResult record (void* c, const char* kind, const char* id, uint32_t m)
         {
             auto& self = *static_cast<RecordingContainer*> (c);
             const std::lock_guard<std::mutex> guard (self.lock);
-            self.calls.emplace_back (id);
+            self.calls.push_back ({ kind, id, m });
             return ostAaxOk;
         }
 
-        size_t count()
+        std::vector<Call> recorded()
         {
             const std::lock_guard<std::mutex> guard (lock);
-            return calls.size();
+            return calls;
         }
+
+        std::mutex lock;
+        std::vector<Call> calls;
     };
 
     // The colour of one screen pixel, from a grab of the whole X screen (the view is another
@@ -97,6 +106,19 @@ namespace
             return window->waitUntilReady() ? (uintptr_t) window->getWindow().getPeer()->getNativeHandle() : 0;
         }
 
+        // Opens the view in the host's window and waits until the editor shows there.
+        OstAaxView* openShownView (const OstAaxViewContainer& table)
+        {
+            const auto parent = showHostWindow();
+            auto* view = parent != 0 ? views().open (instance->handle(), &table, parent) : nullptr;
+
+            if (view == nullptr
+                || ! pumpMessagesUntil ([&] { return screenPixelAt (TestWindow::screenPointOf (area, { 20, 20 })) != hostBackground; }, 10000))
+                return nullptr;
+
+            return view;
+        }
+
         AaxHost host;
         std::unique_ptr<HostedAaxInstance> instance;
         RecordingContainer container;
@@ -130,7 +152,7 @@ TEST_F (AaxViewTest, ViewOpensInsideTheHostsWindowAtTheEditorsSizeAndClosesAgain
     ASSERT_TRUE (XInput::moveTo (insideView));
     ASSERT_TRUE (XInput::click (1));
     pumpMessages (100);
-    EXPECT_EQ (container.count(), 0u);
+    EXPECT_TRUE (container.recorded().empty());
 
     views().close (view);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return screenPixelAt (insideView) == hostBackground; }, 10000));
@@ -173,4 +195,46 @@ TEST_F (AaxViewTest, DestroyingAnInstanceWithItsViewOpenClosesTheViewFirst)
     instance.reset();
     EXPECT_EQ (host.acf().canUnloadNow (host.services()), 0);
     EXPECT_TRUE (host.shutDownAndUnload());
+}
+
+TEST_F (AaxViewTest, CtrlSuperDragOnAKnobAsksTheHostAboutItsParameterAndLeavesTheKnobAlone)
+{
+    const auto table = container.table();
+    auto* view = openShownView (table);
+    ASSERT_NE (view, nullptr);
+
+    const auto knob = TestWindow::screenPointOf (area, EditorLayout::inputKnob.getCentre());
+    const auto before = instance->value ("inputGain");
+
+    ASSERT_TRUE (XInput::moveTo (knob));
+    ASSERT_TRUE (XInput::keyDown ("ctrl"));
+    ASSERT_TRUE (XInput::keyDown ("super"));
+    ASSERT_TRUE (XInput::drag (knob, knob - juce::Point<int> { 0, 40 }, 4));
+    ASSERT_TRUE (XInput::keyUp ("super"));
+    ASSERT_TRUE (XInput::keyUp ("ctrl"));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { const auto calls = container.recorded(); return ! calls.empty() && calls.back().kind == "up"; }));
+
+    const auto calls = container.recorded();
+    EXPECT_EQ (calls.front().kind, "down");
+    EXPECT_GE (calls.size(), 3u);
+
+    for (const auto& call : calls)
+    {
+        EXPECT_EQ (call.parameterId, "inputGain");
+        EXPECT_EQ (call.modifiers, RecordingContainer::hostModifiers);
+    }
+
+    EXPECT_EQ (instance->value ("inputGain"), before);
+
+    // A plain drag turns the knob and asks the host nothing.
+    {
+        const std::lock_guard<std::mutex> guard (container.lock);
+        container.calls.clear();
+    }
+
+    ASSERT_TRUE (XInput::drag (knob, knob - juce::Point<int> { 0, 40 }, 4));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return instance->value ("inputGain") > before; }));
+    EXPECT_TRUE (container.recorded().empty());
+
+    views().close (view);
 }
