@@ -106,6 +106,35 @@ namespace
         return pumpMessagesUntil ([&] { return std::all_of (buttons.begin(), buttons.end(), [] (BarButton* b) { return b->getHighlight() == 1.0f; }); });
     }
 
+    struct ButtonLook
+    {
+        const char* caption;
+        const char* text;
+        ButtonSetUp setUp;
+        bool hover;
+    };
+
+    // One button a look in a labelled grid, hovered looks faded in, written as the named picture.
+    void writeButtonGrid (const std::vector<ButtonLook>& looks, const juce::String& name)
+    {
+        LookGrid grid (5, { 150, 76 });
+        std::vector<BarButton*> hovered;
+
+        for (const auto& look : looks)
+        {
+            auto& button = grid.add (look.caption, makeButton (look.text, look.setUp), { 120, 34 });
+
+            if (look.hover)
+            {
+                button.animateHighlightTo (1.0f);
+                hovered.push_back (&button);
+            }
+        }
+
+        ASSERT_TRUE (settleHighlights (hovered));
+        EXPECT_TRUE (TestSupport::writeGalleryPictures (grid, name));
+    }
+
     bool settleOverlays (const std::vector<EphemeralOverlay*>& overlays, float alpha)
     {
         return pumpMessagesUntil ([&] { return std::all_of (overlays.begin(), overlays.end(), [alpha] (EphemeralOverlay* o) { return o->getAlpha() == alpha; }); });
@@ -114,11 +143,7 @@ namespace
 
 TEST (BarButtonGallery, StandardLooks)
 {
-    LookGrid grid (5, { 150, 76 });
-    const juce::Point<int> size { 120, 34 };
-    std::vector<BarButton*> hovered;
-
-    const struct { const char* caption; const char* text; ButtonSetUp setUp; bool hover; } looks[] = {
+    const std::vector<ButtonLook> looks {
         { "plain", "BYP", [] (BarButton&) {}, false },
         { "hovered", "BYP", [] (BarButton&) {}, true },
         { "toggled on", "BYP", [] (BarButton& b) { b.setToggleState (true, juce::dontSendNotification); }, false },
@@ -135,27 +160,11 @@ TEST (BarButtonGallery, StandardLooks)
         { "hovered, lit text", "MANUAL", [] (BarButton& b) { b.setAlwaysActiveText (true); }, true },
     };
 
-    for (const auto& look : looks)
-    {
-        auto& button = grid.add (look.caption, makeButton (look.text, look.setUp), size);
-
-        if (look.hover)
-        {
-            button.animateHighlightTo (1.0f);
-            hovered.push_back (&button);
-        }
-    }
-
-    ASSERT_TRUE (settleHighlights (hovered));
-    EXPECT_TRUE (TestSupport::writeGalleryPictures (grid, "bar-button-standard"));
+    writeButtonGrid (looks, "bar-button-standard");
 }
 
 TEST (BarButtonGallery, IconLooks)
 {
-    LookGrid grid (5, { 150, 76 });
-    const juce::Point<int> size { 120, 34 };
-    std::vector<BarButton*> hovered;
-
     auto icon = [] (const char* role, std::function<void (BarButton&)> more = {})
     {
         return [role, more] (BarButton& b)
@@ -173,7 +182,7 @@ TEST (BarButtonGallery, IconLooks)
     auto toggled = [] (BarButton& b) { b.setToggleState (true, juce::dontSendNotification); };
     auto mode = [] (int index) { return [index] (BarButton& b) { setProperty (b, "modeIndex", index); }; };
 
-    const struct { const char* caption; const char* text; ButtonSetUp setUp; bool hover; } looks[] = {
+    const std::vector<ButtonLook> looks {
         { "tile, off", "SC LPF", icon (""), false },
         { "tile, on", "SC LPF", icon ("", toggled), false },
         { "tile, on, hovered", "SC LPF", icon ("", toggled), true },
@@ -194,19 +203,7 @@ TEST (BarButtonGallery, IconLooks)
         { "mode 2, always lit text", "AGGRO", icon ("clip", [] (BarButton& b) { setProperty (b, "modeIndex", 2); b.setAlwaysActiveText (true); }), false },
     };
 
-    for (const auto& look : looks)
-    {
-        auto& button = grid.add (look.caption, makeButton (look.text, look.setUp), size);
-
-        if (look.hover)
-        {
-            button.animateHighlightTo (1.0f);
-            hovered.push_back (&button);
-        }
-    }
-
-    ASSERT_TRUE (settleHighlights (hovered));
-    EXPECT_TRUE (TestSupport::writeGalleryPictures (grid, "bar-button-icon"));
+    writeButtonGrid (looks, "bar-button-icon");
 }
 
 TEST (PanelGallery, DefaultAndTintedStylesOverTheArtwork)
