@@ -1,6 +1,7 @@
 #include "PrivateXServer.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -18,7 +19,7 @@ namespace
     constexpr int firstDisplay = 20;
     constexpr int displaysToTry = 500;
 
-    pid_t spawn (const char* const* argv, int extraFd = -1)
+    pid_t spawn (const char* const* argv, int extraFd = -1, bool quiet = false)
     {
         const auto pid = fork();
 
@@ -29,6 +30,10 @@ namespace
                 dup2 (extraFd, 3);
                 close (extraFd);
             }
+
+            if (quiet)
+                if (const auto devNull = open ("/dev/null", O_WRONLY); devNull >= 0)
+                    dup2 (devNull, 2);
 
             execvp (argv[0], const_cast<char* const*> (argv));
             _exit (127);
@@ -75,7 +80,8 @@ void PrivateXServer::startServer (int number)
     // another server holds that display.
     const auto name = ":" + std::to_string (number);
     const char* serverArgs[] = { "Xvfb", name.c_str(), "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr };
-    const auto pid = spawn (serverArgs, fds[1]);
+    // A display held by another server is tried and passed over; its complaint is no news.
+    const auto pid = spawn (serverArgs, fds[1], true);
     close (fds[1]);
 
     std::string written;
