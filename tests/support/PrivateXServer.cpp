@@ -33,7 +33,8 @@ namespace
             }
 
             // Not the test's output: a server left behind by a test process that crashed would hold
-            // it open, and CTest waits for it to close.
+            // it open, and CTest waits for it to close. A display held by another server is tried and
+            // passed over, and its complaint is no news either.
             if (const auto devNull = open ("/dev/null", O_RDWR); devNull >= 0)
             {
                 dup2 (devNull, STDOUT_FILENO);

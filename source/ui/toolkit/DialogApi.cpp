@@ -1,5 +1,7 @@
 #include "DialogApi.h"
 
+#include "ui/editor/TorvelAudioProcessorEditor.h"
+
 namespace OstDialog
 {
 namespace
@@ -41,7 +43,12 @@ void removeClosedHost (juce::Component::SafePointer<juce::Component> parent,
     closedHost->setLookAndFeel (nullptr);
 
     if (auto* owner = parent.getComponent())
+    {
+        if (auto* editor = dynamic_cast<TorvelAudioProcessorEditor*> (owner))
+            editor->unregisterDialog (closedHost);
+
         owner->removeChildComponent (closedHost);
+    }
 
     delete closedHost;
 }
@@ -52,6 +59,10 @@ void openDialogHost (juce::Component& parent, EmbeddedDialogHost& host)
     host.setBounds (parent.getLocalBounds());
     host.toFront (true);
     host.grabKeyboardFocus();
+
+    if (auto* editor = dynamic_cast<TorvelAudioProcessorEditor*> (&parent))
+        editor->registerDialog (&host);
+
     host.present();
 }
 

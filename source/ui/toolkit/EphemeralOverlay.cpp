@@ -44,6 +44,12 @@ void EphemeralOverlay::setCornerRadius (float radius)
     repaint();
 }
 
+void EphemeralOverlay::setCornerRadii (float topLeft, float topRight, float bottomLeft, float bottomRight)
+{
+    cornerRadii = { topLeft, topRight, bottomLeft, bottomRight };
+    repaint();
+}
+
 void EphemeralOverlay::fadeIn (float target)
 {
     if (isVisible() && mode == holding && targetAlpha == target)

@@ -24,6 +24,8 @@ public:
     void useShadowPanel();
     /** All four corner radii, in pixels. Repaints. */
     void setCornerRadius (float radius);
+    /** Top-left, top-right, bottom-left, bottom-right (a flash takes the radii of its button). Repaints. */
+    void setCornerRadii (float topLeft, float topRight, float bottomLeft, float bottomRight);
 
     /** Shows the overlay, rising over 250 ms from its current alpha to the target (clamped 0..1),
         and holds it there. Nothing happens while it already holds or rises to that same target. */
