@@ -6,10 +6,10 @@
 
 /** Inline exponential, logarithm, power and tanh for the detector's per-sample work.
 
-    They compute in double precision with errors far below float resolution (a relative error under
-    1e-13 before the final rounding), so each float result is the correctly rounded value or one float
-    step from it: as exact as the C library's float functions, but without a call, so the compiler
-    can keep several samples' work in flight. NaN passes through, infinities give the limits.
+    They compute in double precision with series only as long as a float result needs (a relative
+    error under 2e-9 before the final rounding, where a float step is 6e-8), so each float result lies
+    within one float step of the correctly rounded value; without a call, so the compiler can keep
+    several samples' work in flight. NaN passes through, infinities give the limits.
 */
 namespace PreciseMath
 {
@@ -52,11 +52,10 @@ namespace PreciseMath
     {
         using namespace Detail;
 
-        // e^r to degree 5: the remainder is below 3e-15 of the result.
+        // e^r to degree 3: for |r| <= ln2 / 64 the remainder is below 6e-10 of the result.
         const auto series = [] (double r)
         {
-            const auto r2 = r * r;
-            return (1.0 + r) + r2 * ((0.5 + r * (1.0 / 6.0)) + r2 * ((1.0 / 24.0) + r * (1.0 / 120.0)));
+            return (1.0 + r) + (r * r) * (0.5 + r * (1.0 / 6.0));
         };
 
         // Below ln2 / 64 the reduction below gives k = 0, r = x and a scale of exactly 1: the series
@@ -85,13 +84,12 @@ namespace PreciseMath
     {
         if (std::abs (x) < 0.34657359027997264) // ln2 / 2
         {
-            // Taylor series to degree 10: the remainder is below 1e-12 of the result. Evaluated in
+            // Taylor series to degree 8: the remainder is below 2e-9 of the result. Evaluated in
             // pairs of terms (Estrin's scheme), so its chain of dependent operations is short.
-            const auto x2 = x * x, x4 = x2 * x2, x8 = x4 * x4;
+            const auto x2 = x * x, x4 = x2 * x2;
             const auto low = (1.0 + x * (1.0 / 2.0)) + x2 * ((1.0 / 6.0) + x * (1.0 / 24.0));
-            const auto middle = ((1.0 / 120.0) + x * (1.0 / 720.0)) + x2 * ((1.0 / 5040.0) + x * (1.0 / 40320.0));
-            const auto high = (1.0 / 362880.0) + x * (1.0 / 3628800.0);
-            return x * ((low + x4 * middle) + x8 * high);
+            const auto high = ((1.0 / 120.0) + x * (1.0 / 720.0)) + x2 * ((1.0 / 5040.0) + x * (1.0 / 40320.0));
+            return x * (low + x4 * high);
         }
 
         return exp (x) - 1.0;
@@ -106,17 +104,16 @@ namespace PreciseMath
             return std::log (x);
 
         // Within 1/16 of 1 (the attack's coefficients are) the series of ln (1 + t) needs no division:
-        // to t^13 its remainder is below 2e-17 of the result. t is exact there.
+        // to t^8 its remainder is below 3e-11 of the result. t is exact there.
         const auto t = x - 1.0;
 
         if (std::abs (t) < 1.0 / 16.0)
         {
-            const auto t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
+            const auto t2 = t * t, t4 = t2 * t2;
             const auto pair = [t] (double a, double b) { return a - t * b; };
             const auto low = pair (1.0, 1.0 / 2.0) + t2 * pair (1.0 / 3.0, 1.0 / 4.0);
-            const auto middle = pair (1.0 / 5.0, 1.0 / 6.0) + t2 * pair (1.0 / 7.0, 1.0 / 8.0);
-            const auto high = pair (1.0 / 9.0, 1.0 / 10.0) + t2 * pair (1.0 / 11.0, 1.0 / 12.0);
-            return t * ((low + t4 * middle) + t8 * (high + t4 * (1.0 / 13.0)));
+            const auto high = pair (1.0 / 5.0, 1.0 / 6.0) + t2 * pair (1.0 / 7.0, 1.0 / 8.0);
+            return t * (low + t4 * high);
         }
 
         // x = 2^e m with m in [sqrt (0.5), sqrt (2)).
@@ -124,12 +121,12 @@ namespace PreciseMath
         const auto e = (std::int64_t) offset >> 52;
         const auto m = fromBits (bitsOf (x) - ((std::uint64_t) e << 52));
 
-        // ln m = 2 atanh (s) with s = (m - 1) / (m + 1), |s| <= 0.1716: series to s^15, in pairs of
-        // terms (Estrin's scheme) for a short chain of dependent operations.
+        // ln m = 2 atanh (s) with s = (m - 1) / (m + 1), |s| <= 0.1716: series to s^11 (the remainder
+        // is below 1e-10 of the result), in pairs of terms (Estrin's scheme) for a short chain of
+        // dependent operations.
         const auto s = (m - 1.0) / (m + 1.0);
-        const auto s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
-        const auto series = (((1.0 / 3.0) + s2 * (1.0 / 5.0)) + s4 * ((1.0 / 7.0) + s2 * (1.0 / 9.0)))
-                            + s8 * (((1.0 / 11.0) + s2 * (1.0 / 13.0)) + s4 * (1.0 / 15.0));
+        const auto s2 = s * s, s4 = s2 * s2;
+        const auto series = ((1.0 / 3.0) + s2 * (1.0 / 5.0)) + s4 * (((1.0 / 7.0) + s2 * (1.0 / 9.0)) + s4 * (1.0 / 11.0));
         const auto ed = (double) e;
         return ed * ln2Hi + (2.0 * s + (ed * ln2Lo + 2.0 * s * s2 * series));
     }

@@ -31,11 +31,9 @@ namespace PreciseMathPairs
         /** The scalar exp's series, operation for operation. */
         inline __m128d expSeries (__m128d r) noexcept
         {
-            const auto r2 = _mm_mul_pd (r, r);
             const auto low = _mm_add_pd (splat (1.0), r);
-            const auto a = _mm_add_pd (splat (0.5), _mm_mul_pd (r, splat (1.0 / 6.0)));
-            const auto b = _mm_add_pd (splat (1.0 / 24.0), _mm_mul_pd (r, splat (1.0 / 120.0)));
-            return _mm_add_pd (low, _mm_mul_pd (r2, _mm_add_pd (a, _mm_mul_pd (r2, b))));
+            const auto high = _mm_add_pd (splat (0.5), _mm_mul_pd (r, splat (1.0 / 6.0)));
+            return _mm_add_pd (low, _mm_mul_pd (_mm_mul_pd (r, r), high));
         }
     }
 
@@ -80,12 +78,11 @@ namespace PreciseMathPairs
         if (smallLanes == 0)
             return _mm_sub_pd (exp (x), splat (1.0));
 
-        const auto x2 = _mm_mul_pd (x, x), x4 = _mm_mul_pd (x2, x2), x8 = _mm_mul_pd (x4, x4);
+        const auto x2 = _mm_mul_pd (x, x), x4 = _mm_mul_pd (x2, x2);
         const auto pair = [&x] (double c0, double c1) { return _mm_add_pd (splat (c0), _mm_mul_pd (x, splat (c1))); };
         const auto low = _mm_add_pd (pair (1.0, 1.0 / 2.0), _mm_mul_pd (x2, pair (1.0 / 6.0, 1.0 / 24.0)));
-        const auto middle = _mm_add_pd (pair (1.0 / 120.0, 1.0 / 720.0), _mm_mul_pd (x2, pair (1.0 / 5040.0, 1.0 / 40320.0)));
-        const auto high = pair (1.0 / 362880.0, 1.0 / 3628800.0);
-        const auto series = _mm_mul_pd (x, _mm_add_pd (_mm_add_pd (low, _mm_mul_pd (x4, middle)), _mm_mul_pd (x8, high)));
+        const auto high = _mm_add_pd (pair (1.0 / 120.0, 1.0 / 720.0), _mm_mul_pd (x2, pair (1.0 / 5040.0, 1.0 / 40320.0)));
+        const auto series = _mm_mul_pd (x, _mm_add_pd (low, _mm_mul_pd (x4, high)));
 
         if (smallLanes == 3)
             return series;
