@@ -335,15 +335,32 @@ float Detector::computeStaticGain (float levelDb, float u, const DetectorShape& 
     return reduction > 0.0f ? PreciseMath::decibelsToGain (-reduction) : 1.0f;
 }
 
+template <int c>
+void Detector::filterSidechain (SidechainFilters::Topology& topology, const std::array<const float*, 2>& u,
+                                const ChunkControls& controls, int begin, int end) noexcept
+{
+    SidechainFilters::Stretch<c> filters (topology);
+
+    for (int i = begin; i < end; ++i)
+        filters.process (ChannelPair::load<c> (u[0], u[1], i), sidechainAmounts (controls, i))
+            .template store<c> (filtered[0].data(), filtered[1].data(), i);
+}
+
 template <typename EnvelopeSink>
 void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkControls& controls, EnvelopeSink&& sink) noexcept
 {
     auto& detector = detectors[0];
     const auto [begin, end] = linkedStretch;
-    const auto filtering = sidechain.isActive (controls.highPass, controls.lowPass);
 
     // Sidechain, RMS and saturation first: they do not depend on the envelope (the envelope step reads
     // the running RMS as it was at its own sample, so that is kept per sample).
+    if (sidechain.isActive (controls.highPass, controls.lowPass))
+    {
+        filterSidechain<2> (sidechain.linked, { u0, u1 }, controls, begin, end);
+        u0 = filtered[0].data();
+        u1 = filtered[1].data();
+    }
+
     auto averaged = begin;
 
     const auto averageUpTo = [&] (int limit)
@@ -351,15 +368,7 @@ void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkC
         for (; averaged < limit; ++averaged)
         {
             const auto i = averaged;
-            auto f0 = u0[i], f1 = u1[i];
-
-            if (filtering)
-            {
-                const auto amounts = sidechainAmounts (controls, i);
-                f0 = sidechain.process (sidechain.linked[0], f0, amounts);
-                f1 = sidechain.process (sidechain.linked[1], f1, amounts);
-            }
-
+            const auto f0 = u0[i], f1 = u1[i];
             const auto s = std::abs (f0) >= std::abs (f1) ? f0 : f1;
             linkedSign[(size_t) i] = s;
             linkedRectified[(size_t) i] = detector.rectifyAndAverage (std::max (std::abs (f0), std::abs (f1)), s, constants);
@@ -394,23 +403,27 @@ void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkC
 
 void Detector::runDualMonoDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept
 {
-    const std::array<const float*, 2> u { u0, u1 };
+    std::array<const float*, 2> u { u0, u1 };
     const auto channels = (size_t) std::min (numChannels, 2);
     const auto [begin, end] = dualMonoStretch;
-    const auto filtering = sidechain.isActive (controls.highPass, controls.lowPass);
+
+    if (sidechain.isActive (controls.highPass, controls.lowPass))
+    {
+        withChannelCount ((int) channels, [&] (auto c)
+        {
+            filterSidechain<decltype (c)::value> (sidechain.dualMono, u, controls, begin, end);
+        });
+        u = { filtered[0].data(), filtered[1].data() };
+    }
 
     // The channels' detectors are independent: running them side by side lets their work overlap.
     for (int i = begin; i < end; ++i)
     {
         const auto j = (size_t) i;
-        SidechainFilters::Amounts amounts;
-
-        if (filtering)
-            amounts = sidechainAmounts (controls, i);
 
         for (size_t k = 0; k < channels; ++k)
         {
-            const auto f = filtering ? sidechain.process (sidechain.dualMono[k], u[k][i], amounts) : u[k][i];
+            const auto f = u[k][i];
             channelSign[k][j] = f;
             channelRectified[k][j] = detectors[k + 1].rectifyAndAverage (std::abs (f), f, constants);
             channelMeanSquare[k][j] = detectors[k + 1].meanSquare;

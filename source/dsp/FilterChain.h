@@ -44,9 +44,10 @@ public:
     /** One stretch of the cascade with its coefficients and state in registers: step takes the next
         sample of both channels through every stage, and the destructor writes the state of the first
         numChannels channels back (the other one is left as it was). Lets a stage run the filters
-        inside its own loop over the samples.
+        inside its own loop over the samples. Without snapping the state is written back as it is,
+        as the framework's filter leaves it after single samples (processSample).
     */
-    template <int numChannels>
+    template <int numChannels, bool snapping = true>
     class Stretch
     {
     public:
@@ -72,10 +73,10 @@ public:
         {
             for (std::size_t s = 0; s < numStages; ++s)
             {
-                chain.state[0][s] = snapped (z1[s].channel0(), z2[s].channel0());
+                chain.state[0][s] = written (z1[s].channel0(), z2[s].channel0());
 
                 if constexpr (numChannels >= 2)
-                    chain.state[1][s] = snapped (z1[s].channel1(), z2[s].channel1());
+                    chain.state[1][s] = written (z1[s].channel1(), z2[s].channel1());
             }
         }
 
@@ -96,10 +97,14 @@ public:
         }
 
     private:
-        static State snapped (float s1, float s2) noexcept
+        static State written (float s1, float s2) noexcept
         {
-            juce::dsp::util::snapToZero (s1);
-            juce::dsp::util::snapToZero (s2);
+            if constexpr (snapping)
+            {
+                juce::dsp::util::snapToZero (s1);
+                juce::dsp::util::snapToZero (s2);
+            }
+
             return { s1, s2 };
         }
 
