@@ -391,14 +391,21 @@ void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkC
 
     const auto& behaviour = constants.vintage ? EnvelopeFollower::linkedVintage : EnvelopeFollower::linkedClassic;
 
-    // The peak hold's short recurrence runs in the shadow of the envelope's long one.
+    // The peak hold's short recurrence runs in the shadow of the envelope's long one. The follower is
+    // a local copy for the loop: its memories then stay in registers, where the compiler cannot prove
+    // that the chunk's stores leave them alone.
+    auto follower = detector;
+
     for (int i = begin; i < end; ++i)
     {
-        const auto level = detector.holdLevel (linkedLevel[(size_t) i], linkedRectified[(size_t) i], constants);
-        linkedEnvelope[(size_t) i] = detector.follow (level, linkedSign[(size_t) i], linkedRms[(size_t) i],
-                                                      constants, shapeAt (i), behaviour);
-        sink (i, linkedEnvelope[(size_t) i]);
+        const auto level = follower.holdLevel (linkedLevel[(size_t) i], linkedRectified[(size_t) i], constants);
+        const auto envelope = follower.follow (level, linkedSign[(size_t) i], linkedRms[(size_t) i],
+                                               constants, shapeAt (i), behaviour);
+        linkedEnvelope[(size_t) i] = envelope;
+        sink (i, envelope);
     }
+
+    detector = follower;
 }
 
 void Detector::runDualMonoDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept
@@ -439,7 +446,10 @@ void Detector::runDualMonoDetector (const float* u0, const float* u1, const Chun
 
     const auto& behaviour = constants.vintage ? EnvelopeFollower::dualMonoVintage : EnvelopeFollower::dualMonoClassic;
 
-    // As in the linked detector, the peak holds run beside the envelope steps.
+    // As in the linked detector, the peak holds run beside the envelope steps, on local copies of the
+    // followers (see runLinkedDetector).
+    std::array<EnvelopeFollower, 2> followers { detectors[1], detectors[2] };
+
     for (int i = begin; i < end; ++i)
     {
         const auto j = (size_t) i;
@@ -447,9 +457,12 @@ void Detector::runDualMonoDetector (const float* u0, const float* u1, const Chun
 
         for (size_t k = 0; k < channels; ++k)
         {
-            auto& detector = detectors[k + 1];
-            const auto level = detector.holdLevel (channelLevel[k][j], channelRectified[k][j], constants);
-            channelEnvelope[k][j] = detector.follow (level, channelSign[k][j], channelRms[k][j], constants, shape, behaviour);
+            auto& follower = followers[k];
+            const auto level = follower.holdLevel (channelLevel[k][j], channelRectified[k][j], constants);
+            channelEnvelope[k][j] = follower.follow (level, channelSign[k][j], channelRms[k][j], constants, shape, behaviour);
         }
     }
+
+    for (size_t k = 0; k < channels; ++k)
+        detectors[k + 1] = followers[k];
 }

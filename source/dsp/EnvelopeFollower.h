@@ -3,6 +3,8 @@
 #include "DetectorConstants.h"
 #include "LastResultCache.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -166,7 +168,9 @@ private:
     float releaseShoulders (float target, float proposed, const DetectorConstants& k) const noexcept;
 };
 
-inline float EnvelopeFollower::follow (float level, float s, float rms, const DetectorConstants& k,
+// The steps are inlined into the detector's loops, so that a follower's memories stay in registers
+// from one sample to the next.
+forcedinline float EnvelopeFollower::follow (float level, float s, float rms, const DetectorConstants& k,
                                 const DetectorShape& shape, const ReleaseBehaviour& behaviour) noexcept
 {
     const auto holding = attackHold >= 1 && envelope >= level;
@@ -248,7 +252,7 @@ inline float EnvelopeFollower::follow (float level, float s, float rms, const De
     return envelope;
 }
 
-inline float EnvelopeFollower::attackStep (float level, float s, float rms, float o, const DetectorConstants& k,
+forcedinline float EnvelopeFollower::attackStep (float level, float s, float rms, float o, const DetectorConstants& k,
                                     const DetectorShape& shape) noexcept
 {
     const auto tgt = attackLevelShare * level + attackRmsShare * rms;
@@ -270,7 +274,7 @@ inline float EnvelopeFollower::attackStep (float level, float s, float rms, floa
     return DspMath::clampFinite (tgt2 + (envelope - tgt2) * attackPowerCache.get (powerOf, coef, e), 0.0f, maxLevel, envelope);
 }
 
-inline float EnvelopeFollower::releaseTarget (float level, const DetectorConstants& k) const noexcept
+forcedinline float EnvelopeFollower::releaseTarget (float level, const DetectorConstants& k) const noexcept
 {
     const auto ff = DspMath::clamp ((envelope - k.thrGain) / std::max (2.0f * k.thrGain, 1.0e-9f), 0.0f, 1.0f);
     const auto raise = DspMath::clamp ((0.8f * 0.85f + 0.15f) * ff, 0.0f, 3.0f);
@@ -280,7 +284,7 @@ inline float EnvelopeFollower::releaseTarget (float level, const DetectorConstan
     return t < level ? level : std::min (std::max (envelope, level), t);
 }
 
-inline float EnvelopeFollower::releaseStep (float s, float target, float cand, bool start, float f,
+forcedinline float EnvelopeFollower::releaseStep (float s, float target, float cand, bool start, float f,
                                      const ReleaseBehaviour& behaviour, const DetectorConstants& k,
                                      const DetectorShape& shape) noexcept
 {
@@ -332,7 +336,7 @@ inline float EnvelopeFollower::releaseStep (float s, float target, float cand, b
     return DspMath::clampFinite (result, 0.0f, maxLevel, envelope);
 }
 
-inline float EnvelopeFollower::releaseShoulders (float target, float proposed, const DetectorConstants& k) const noexcept
+forcedinline float EnvelopeFollower::releaseShoulders (float target, float proposed, const DetectorConstants& k) const noexcept
 {
     const auto span = std::max (releaseStartLevel - target, 0.0f);
 
