@@ -1,6 +1,6 @@
 #include "EnvelopeFollower.h"
 
-#include "PreciseMathPairs.h"
+#include "PreciseMathLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,21 +9,10 @@
 void EnvelopeFollower::saturate (const float* rectified, const float* meanSquares, float* rms, float* saturated,
                                  int begin, int end) noexcept
 {
-    // Operation for operation the scalar saturate, in the lanes of SSE registers: the float steps on
-    // four samples, the double steps on two pairs.
+    // Operation for operation the scalar saturate, in the lanes of SSE registers: four samples at once.
     const auto splat = [] (float v) { return _mm_set1_ps (v); };
     const auto finiteMask = [] (__m128 v) { return _mm_cmple_ps (_mm_andnot_ps (_mm_set1_ps (-0.0f), v), _mm_set1_ps (std::numeric_limits<float>::max())); };
     const auto select = [] (__m128 mask, __m128 a, __m128 b) { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); };
-    const auto inDouble = [] (__m128 v, auto&& f)
-    {
-        const auto low = f (_mm_cvtps_pd (v));
-        const auto high = f (_mm_cvtps_pd (_mm_movehl_ps (v, v)));
-        return _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
-    };
-    const auto divide = [&] (__m128 v, double reciprocal)
-    {
-        return inDouble (v, [reciprocal] (__m128d x) { return _mm_mul_pd (x, _mm_set1_pd (reciprocal)); });
-    };
 
     auto i = begin;
 
@@ -33,19 +22,12 @@ void EnvelopeFollower::saturate (const float* rectified, const float* meanSquare
         const auto m = _mm_sqrt_ps (_mm_loadu_ps (meanSquares + i));
         _mm_storeu_ps (rms + i, m);
 
-        auto b = divide (_mm_add_ps (_mm_mul_ps (m, splat (rmsWeight)), _mm_mul_ps (r, splat (peakWeight))), blendNormaliser);
+        auto b = _mm_div_ps (_mm_add_ps (_mm_mul_ps (m, splat (rmsWeight)), _mm_mul_ps (r, splat (peakWeight))), splat (blendSum));
         b = _mm_and_ps (finiteMask (b), b);
         const auto b1 = _mm_max_ps (splat (1.0e-6f), b); // std::max (b, 1e-6f)
 
-        const auto x = _mm_mul_ps (b1, splat (saturationDrive));
-        auto limited = select (_mm_cmpgt_ps (x, splat (20.0f)), splat (20.0f), select (_mm_cmplt_ps (x, splat (-20.0f)), splat (-20.0f), x));
-        const auto tanh = inDouble (limited, [] (__m128d v)
-        {
-            const auto e = PreciseMathPairs::expm1 (_mm_mul_pd (_mm_set1_pd (2.0), v));
-            return _mm_div_pd (e, _mm_add_pd (e, _mm_set1_pd (2.0)));
-        });
-
-        auto b2 = _mm_add_ps (b1, _mm_mul_ps (_mm_sub_ps (divide (tanh, inverseDrive), b1), splat (saturationAmount)));
+        const auto tanh = PreciseMathLanes::tanh (_mm_mul_ps (b1, splat (saturationDrive)));
+        auto b2 = _mm_add_ps (b1, _mm_mul_ps (_mm_sub_ps (_mm_div_ps (tanh, splat (saturationDrive)), b1), splat (saturationAmount)));
         b2 = select (finiteMask (b2), b2, b);
         _mm_storeu_ps (saturated + i, _mm_max_ps (_mm_setzero_ps(), b2)); // std::max (b2, 0.0f)
     }

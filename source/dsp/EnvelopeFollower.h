@@ -65,12 +65,9 @@ public:
     static float saturate (float rectified, float rms) noexcept
     {
         using DspMath::finiteOr;
-        using PreciseMath::divide;
-        const auto b = finiteOr (divide (rms * rmsWeight + rectified * peakWeight, blendNormaliser), 0.0f);
+        const auto b = finiteOr ((rms * rmsWeight + rectified * peakWeight) / blendSum, 0.0f);
         const auto b1 = std::max (b, 1.0e-6f);
-        const auto b2 = finiteOr (b1 + (divide (PreciseMath::tanh (b1 * saturationDrive), inverseDrive) - b1)
-                                           * saturationAmount,
-                                  b);
+        const auto b2 = finiteOr (b1 + (PreciseMath::tanh (b1 * saturationDrive) / saturationDrive - b1) * saturationAmount, b);
         return std::max (b2, 0.0f);
     }
 
@@ -124,9 +121,7 @@ private:
     static inline const float peakWeight = std::pow (0.75f, 1.75f); // 0.5644
     static constexpr float saturationAmount = 0.03f;
     static constexpr float saturationDrive = 1.0f + 6.0f * saturationAmount; // 1.18
-    // Reciprocals of the blend's sum of weights and of the drive, for PreciseMath::divide.
-    static inline const double blendNormaliser = 1.0 / (double) (peakWeight + rmsWeight);
-    static constexpr double inverseDrive = 1.0 / (double) saturationDrive;
+    static inline const float blendSum = peakWeight + rmsWeight;
     static constexpr float levelMemoryShare = 0.25f;
 
     // Attack: the target's mix of peak level and RMS, the overshoot and the coefficient blend.

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 /** Inline exponential, logarithm, power and tanh for the detector's per-sample work.
 
-    They compute in double precision with series only as long as a float result needs (a relative
-    error under 2e-9 before the final rounding, where a float step is 6e-8), so each float result lies
-    within one float step of the correctly rounded value; without a call, so the compiler can keep
-    several samples' work in flight. NaN passes through, infinities give the limits.
+    exp, log and pow compute in double precision with series only as long as a float result needs (a
+    relative error under 2e-9 before the final rounding, where a float step is 6e-8), tanh in float
+    with a fitted series; each float result lies within two float steps of the correctly rounded value.
+    They are inline, without a call, so the compiler can keep several samples' work in flight. NaN
+    passes through, infinities give the limits.
 */
 namespace PreciseMath
 {
@@ -45,6 +47,47 @@ namespace PreciseMath
             std::memcpy (&x, &bits, sizeof x);
             return x;
         }
+
+        // tanh x = x + x^3 P (x^2) below |x| = 0.625, P fitted to a relative error under 5e-9 of tanh.
+        inline constexpr float tanhSeriesLimit = 0.625f;
+        inline constexpr float tanhSeries[5] { -0.33333279208374067f, 0.1333138135364054f, -0.05373531875900106f,
+                                               0.020626291480352523f, -0.005691985254379005f };
+
+        // e^y = 2^n e^r in float, ln2 split so that n ln2Hi is exact for the n that tanh needs.
+        inline constexpr float log2e = 1.44269504f, ln2FloatHi = 0.693145751953125f, ln2FloatLo = 1.42860677e-06f;
+        inline constexpr float floatRoundingShifter = 0x1.8p23f;
+        inline constexpr float expFloatSeries[8] { 1.0f, 1.0f, 1.0f / 2.0f, 1.0f / 6.0f, 1.0f / 24.0f, 1.0f / 120.0f,
+                                                   1.0f / 720.0f, 1.0f / 5040.0f };
+
+        inline std::uint32_t floatBits (float x) noexcept
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, &x, sizeof bits);
+            return bits;
+        }
+
+        inline float fromFloatBits (std::uint32_t bits) noexcept
+        {
+            float x;
+            std::memcpy (&x, &bits, sizeof x);
+            return x;
+        }
+
+        /** e^y for y within 1.25..40 (tanh's other branch), within one float step: |r| <= ln2 / 2 and
+            the series to degree 7 leaves a remainder under 6e-9.
+        */
+        inline float expAboveOne (float y) noexcept
+        {
+            const auto shifted = y * log2e + floatRoundingShifter;
+            const auto n = shifted - floatRoundingShifter;
+            const auto r = (y - n * ln2FloatHi) - n * ln2FloatLo;
+            auto p = expFloatSeries[7];
+
+            for (int i = 6; i >= 0; --i)
+                p = p * r + expFloatSeries[i];
+
+            return fromFloatBits (floatBits (p) + ((floatBits (shifted) - floatBits (floatRoundingShifter)) << 23));
+        }
     }
 
     /** e^x. Arguments are limited to -708..709, so the result stays a normal double. */
@@ -77,22 +120,6 @@ namespace PreciseMath
                                      + ((std::uint64_t) ((std::int64_t) kBits >> 5) << 52));
 
         return scale * series (r);
-    }
-
-    /** e^x - 1, accurate also for small x. */
-    inline double expm1 (double x) noexcept
-    {
-        if (std::abs (x) < 0.34657359027997264) // ln2 / 2
-        {
-            // Taylor series to degree 8: the remainder is below 2e-9 of the result. Evaluated in
-            // pairs of terms (Estrin's scheme), so its chain of dependent operations is short.
-            const auto x2 = x * x, x4 = x2 * x2;
-            const auto low = (1.0 + x * (1.0 / 2.0)) + x2 * ((1.0 / 6.0) + x * (1.0 / 24.0));
-            const auto high = ((1.0 / 120.0) + x * (1.0 / 720.0)) + x2 * ((1.0 / 5040.0) + x * (1.0 / 40320.0));
-            return x * (low + x4 * high);
-        }
-
-        return exp (x) - 1.0;
     }
 
     /** The natural logarithm; 0, negative, infinite and NaN arguments take the C library's results. */
@@ -131,16 +158,6 @@ namespace PreciseMath
         return ed * ln2Hi + (2.0 * s + (ed * ln2Lo + 2.0 * s * s2 * series));
     }
 
-    /** x / d for a divisor fixed in advance, as a product with the divisor's reciprocal in double
-        precision (reciprocal = 1.0 / (double) d). The product's error is far smaller than the distance
-        of any float quotient from a rounding boundary, so the result is exactly the float quotient,
-        without the division's long latency.
-    */
-    inline float divide (float x, double reciprocal) noexcept
-    {
-        return (float) ((double) x * reciprocal);
-    }
-
     inline float exp (float x) noexcept { return (float) exp ((double) x); }
 
     inline float log (float x) noexcept { return (float) log ((double) x); }
@@ -154,13 +171,31 @@ namespace PreciseMath
         return (float) exp ((double) exponent * log ((double) base));
     }
 
-    /** tanh x = (e^2x - 1) / (e^2x + 1). */
+    /** tanh x in float arithmetic, within two float steps of the correctly rounded value. The same
+        steps run in the lanes of PreciseMathLanes::tanh.
+    */
     inline float tanh (float x) noexcept
     {
-        // Beyond |x| = 20 the float result is +-1; the limit also keeps e^2x finite.
-        const auto limited = x > 20.0f ? 20.0f : (x < -20.0f ? -20.0f : x);
-        const auto e = expm1 (2.0 * (double) limited);
-        return (float) (e / (e + 2.0));
+        using namespace Detail;
+        const auto ax = std::abs (x);
+
+        if (ax < tanhSeriesLimit)
+        {
+            const auto t = x * x;
+            auto p = tanhSeries[4];
+
+            for (int i = 3; i >= 0; --i)
+                p = p * t + tanhSeries[i];
+
+            return x + (x * t) * p;
+        }
+
+        if (std::isnan (x))
+            return x;
+
+        // Beyond |x| = 20 the float result is +-1; the limit also keeps e^2|x| finite.
+        const auto e = expAboveOne (2.0f * std::min (ax, 20.0f));
+        return std::copysign (1.0f - 2.0f / (e + 1.0f), x);
     }
 
     /** 10^(dB / 20) as e^(dB ln10 / 20). */
