@@ -376,15 +376,16 @@ void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkC
         }
     };
 
-    // The mean square's recurrence runs a few samples ahead of the saturation, in its shadow.
-    constexpr int lead = 8;
-    averageUpTo (std::min (begin + lead, end));
+    // The mean square's recurrence runs a stretch ahead of the saturation, in its shadow; the saturation
+    // takes several groups of four samples at a time, so that their chains of operations overlap.
+    constexpr int stride = 16;
+    averageUpTo (std::min (begin + stride, end));
 
-    for (int i = begin; i < end; i += 4)
+    for (int i = begin; i < end; i += stride)
     {
-        averageUpTo (std::min (i + 4 + lead, end));
+        averageUpTo (std::min (i + 2 * stride, end));
         EnvelopeFollower::saturate (linkedRectified.data(), linkedMeanSquare.data(), linkedRms.data(), linkedLevel.data(),
-                                    i, std::min (i + 4, end));
+                                    i, std::min (i + stride, end));
     }
 
     detector.rmsState = linkedRms[(size_t) end - 1];
