@@ -134,26 +134,6 @@ public:
         });
     }
 
-    /** Samples begin to end of data through every stage, each then replaced by
-        blend (i, unfiltered, filtered) of both channels: the shape of every stage that cross-fades its
-        filtered signal.
-    */
-    template <typename Blend>
-    void processBlended (Channels data, int numChannels, int begin, int end, Blend&& blend) noexcept
-    {
-        if (begin >= end)
-            return;
-
-        withChannelCount (numChannels, [&] (auto channels)
-        {
-            constexpr int c = decltype (channels)::value;
-            run<c> (data, begin, end, [&] (int i, ChannelPair y)
-            {
-                blend (i, ChannelPair::load<c> (data[0], data[1], i), y).template store<c> (data[0], data[1], i);
-            });
-        });
-    }
-
 private:
     /** Samples begin to end of source through every stage, handing emit (i, filtered sample i) each
         result in order. emit may overwrite source at i: every stage has read it by then.

@@ -4,6 +4,8 @@
 #include "DspMath.h"
 #include "FilterChain.h"
 
+#include <array>
+
 /** The input transformer's colour: a low-shelf lift at 60 Hz and a slight 10 kHz roll-off, then a
     touch of soft saturation, cross-faded with the dry sample by the stage's amount.
 */
@@ -20,10 +22,17 @@ public:
     template <typename Amount>
     void process (FilterChain<2>::Channels x, int numChannels, int begin, int end, Amount&& amountAt) noexcept
     {
-        filters.processBlended (x, numChannels, begin, end, [&] (int i, ChannelPair dry, ChannelPair y)
-        {
-            return mix (dry, y, ChannelPair::of (amountAt (i)));
-        });
+        filters.processCopy (x, { filtered[0].data(), filtered[1].data() }, numChannels, begin, end);
+
+        for (int i = begin; i < end; ++i)
+            amounts[(size_t) i] = amountAt (i);
+
+        // The saturation and the blend hold nothing from sample to sample: four samples of a channel at a time.
+        for (int k = 0; k < numChannels; ++k)
+            forEachFourSamples (x[(size_t) k], x[(size_t) k], begin, end, [&] (ChannelPair dry, auto lanes)
+            {
+                return mix (dry, lanes (filtered[(size_t) k].data()), lanes (amounts.data()));
+            });
     }
 
 private:
@@ -36,4 +45,7 @@ private:
     }
 
     FilterChain<2> filters;
+    // A chunk's filtered samples and amounts, for the blend.
+    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> filtered {};
+    std::array<float, (size_t) DspMath::maxChunkSamples> amounts {};
 };
