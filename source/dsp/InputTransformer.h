@@ -22,17 +22,14 @@ public:
     template <typename Amount>
     void process (FilterChain<2>::Channels x, int numChannels, int begin, int end, Amount&& amountAt) noexcept
     {
-        filters.processCopy (x, { filtered[0].data(), filtered[1].data() }, numChannels, begin, end);
-
         for (int i = begin; i < end; ++i)
             amounts[(size_t) i] = amountAt (i);
 
         // The saturation and the blend hold nothing from sample to sample: four samples of a channel at a time.
-        for (int k = 0; k < numChannels; ++k)
-            forEachFourSamples (x[(size_t) k], x[(size_t) k], begin, end, [&] (ChannelPair dry, auto lanes)
-            {
-                return mix (dry, lanes (filtered[(size_t) k].data()), lanes (amounts.data()));
-            });
+        filters.processBlended (x, numChannels, begin, end, [this] (ChannelPair dry, ChannelPair filtered, auto lanes)
+        {
+            return mix (dry, filtered, lanes (amounts.data()));
+        });
     }
 
 private:
@@ -45,7 +42,5 @@ private:
     }
 
     FilterChain<2> filters;
-    // A chunk's filtered samples and amounts, for the blend.
-    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> filtered {};
-    std::array<float, (size_t) DspMath::maxChunkSamples> amounts {};
+    std::array<float, (size_t) DspMath::maxChunkSamples> amounts {}; // a chunk's amounts, for the blend
 };

@@ -34,19 +34,18 @@ namespace PreciseMath
         inline constexpr double ln2Hi = 0x1.62e42fefa0000p-1, ln2Lo = 0x1.cf79abc9e3b3ap-40;
         inline constexpr double roundingShifter = 0x1.8p52; // adding it rounds to an integer in the low bits
 
-        inline std::uint64_t bitsOf (double x) noexcept
+        /** The bits of x as a value of type To of the same size (or the other way round). */
+        template <typename To, typename From>
+        To bitCast (From x) noexcept
         {
-            std::uint64_t bits;
-            std::memcpy (&bits, &x, sizeof bits);
-            return bits;
+            static_assert (sizeof (To) == sizeof (From));
+            To result;
+            std::memcpy (&result, &x, sizeof result);
+            return result;
         }
 
-        inline double fromBits (std::uint64_t bits) noexcept
-        {
-            double x;
-            std::memcpy (&x, &bits, sizeof x);
-            return x;
-        }
+        inline std::uint64_t bitsOf (double x) noexcept { return bitCast<std::uint64_t> (x); }
+        inline double fromBits (std::uint64_t bits) noexcept { return bitCast<double> (bits); }
 
         // tanh x = x + x^3 P (x^2) below |x| = 0.625, P fitted to a relative error under 5e-9 of tanh.
         inline constexpr float tanhSeriesLimit = 0.625f;
@@ -58,20 +57,6 @@ namespace PreciseMath
         inline constexpr float floatRoundingShifter = 0x1.8p23f;
         inline constexpr float expFloatSeries[8] { 1.0f, 1.0f, 1.0f / 2.0f, 1.0f / 6.0f, 1.0f / 24.0f, 1.0f / 120.0f,
                                                    1.0f / 720.0f, 1.0f / 5040.0f };
-
-        inline std::uint32_t floatBits (float x) noexcept
-        {
-            std::uint32_t bits;
-            std::memcpy (&bits, &x, sizeof bits);
-            return bits;
-        }
-
-        inline float fromFloatBits (std::uint32_t bits) noexcept
-        {
-            float x;
-            std::memcpy (&x, &bits, sizeof x);
-            return x;
-        }
 
         /** e^y for y within 1.25..40 (tanh's other branch), within one float step: |r| <= ln2 / 2 and
             the series to degree 7 leaves a remainder under 6e-9.
@@ -86,7 +71,7 @@ namespace PreciseMath
             for (int i = 6; i >= 0; --i)
                 p = p * r + expFloatSeries[i];
 
-            return fromFloatBits (floatBits (p) + ((floatBits (shifted) - floatBits (floatRoundingShifter)) << 23));
+            return bitCast<float> (bitCast<std::uint32_t> (p) + ((bitCast<std::uint32_t> (shifted) - bitCast<std::uint32_t> (floatRoundingShifter)) << 23));
         }
     }
 

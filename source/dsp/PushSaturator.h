@@ -5,7 +5,6 @@
 #include "FilterChain.h"
 
 #include <algorithm>
-#include <array>
 
 /** PUSH: even-harmonic saturation. A presence tilt feeds a slightly biased soft clipper; the bias makes
     the curve asymmetric, its output offset is removed and the slope at zero restored.
@@ -48,14 +47,11 @@ public:
         {
             // The tilt first; the shaper holds nothing from sample to sample, so it then takes four
             // samples of a channel at a time.
-            tilt.processCopy (y, { tilted[0].data(), tilted[1].data() }, numChannels, begin, end);
             const auto& s = staticsAt (begin);
-
-            for (int k = 0; k < numChannels; ++k)
-                forEachFourSamples (y[(size_t) k], y[(size_t) k], begin, end, [&] (ChannelPair out, auto lanes)
-                {
-                    return shape (out, lanes (tilted[(size_t) k].data()), lanes (amount), s);
-                });
+            tilt.processBlended (y, numChannels, begin, end, [&] (ChannelPair out, ChannelPair tilted, auto lanes)
+            {
+                return shape (out, tilted, lanes (amount), s);
+            });
 
             return;
         }
@@ -84,5 +80,4 @@ private:
     }
 
     FilterChain<1> tilt;
-    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> tilted {};
 };
