@@ -1,6 +1,7 @@
 #include "PrivateXServer.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -12,7 +13,13 @@ namespace TestSupport
 {
 namespace
 {
-    pid_t spawn (const char* const* argv, int extraFd = -1)
+    // Programs without a DISPLAY look for :0 (the framework among them, in test processes that start
+    // no server of their own), so the private servers keep off it and its neighbours: no test process
+    // ever talks to another's server, which goes away when that process ends.
+    constexpr int firstDisplay = 20;
+    constexpr int displaysToTry = 500;
+
+    pid_t spawn (const char* const* argv, int extraFd = -1, bool quiet = false)
     {
         const auto pid = fork();
 
@@ -23,6 +30,10 @@ namespace
                 dup2 (extraFd, 3);
                 close (extraFd);
             }
+
+            if (quiet)
+                if (const auto devNull = open ("/dev/null", O_WRONLY); devNull >= 0)
+                    dup2 (devNull, 2);
 
             execvp (argv[0], const_cast<char* const*> (argv));
             _exit (127);
@@ -43,39 +54,52 @@ namespace
 
 PrivateXServer::PrivateXServer()
 {
-    int fds[2];
+    for (int number = firstDisplay; number < firstDisplay + displaysToTry && displayNumber < 0; ++number)
+        startServer (number);
 
-    if (pipe (fds) != 0)
+    if (displayNumber < 0)
         return;
 
-    // Xvfb writes the display number it picked once it accepts connections.
-    const char* serverArgs[] = { "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr };
-    serverPid = spawn (serverArgs, fds[1]);
-    close (fds[1]);
-
-    std::string number;
-    char c = 0;
-
-    while (read (fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-
-    close (fds[0]);
-
-    if (serverPid <= 0 || number.empty())
-    {
-        stop (serverPid);
-        serverPid = -1;
-        return;
-    }
-
-    displayNumber = std::atoi (number.c_str());
-    const auto display = ":" + number;
+    const auto display = ":" + std::to_string (displayNumber);
     setenv ("DISPLAY", display.c_str(), 1);
 
     // The framework's windows need a window manager to map and take the focus.
     const char* managerArgs[] = { "matchbox-window-manager", "-use_titlebar", "no", nullptr };
     windowManagerPid = spawn (managerArgs);
     std::this_thread::sleep_for (std::chrono::milliseconds (200));
+}
+
+void PrivateXServer::startServer (int number)
+{
+    int fds[2];
+
+    if (pipe (fds) != 0)
+        return;
+
+    // Xvfb writes the display number once it accepts connections, and exits without writing when
+    // another server holds that display.
+    const auto name = ":" + std::to_string (number);
+    const char* serverArgs[] = { "Xvfb", name.c_str(), "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr };
+    // A display held by another server is tried and passed over; its complaint is no news.
+    const auto pid = spawn (serverArgs, fds[1], true);
+    close (fds[1]);
+
+    std::string written;
+    char c = 0;
+
+    while (read (fds[0], &c, 1) == 1 && c != '\n')
+        written += c;
+
+    close (fds[0]);
+
+    if (pid <= 0 || written.empty())
+    {
+        stop (pid);
+        return;
+    }
+
+    serverPid = pid;
+    displayNumber = std::atoi (written.c_str());
 }
 
 PrivateXServer::~PrivateXServer()
