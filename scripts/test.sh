@@ -14,6 +14,9 @@ tsan_dir=${TORVEL_TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVEL_TSAN=ON -DTORVEL_BUILD_BENCHMARKS=OFF
 cmake --build "$tsan_dir" --target TorvelTests -j "$jobs"
 ctest --test-dir "$tsan_dir" -R StateConcurrency --no-tests=error --output-on-failure
+# The editor's parameter sync, hammered from host threads while editors open and close.
+cmake --build "$tsan_dir" --target TorvelUiTests -j "$jobs"
+ctest --test-dir "$tsan_dir" -R EditorParameterSync --no-tests=error --output-on-failure
 
 # The interface tests drive real windows on X servers of their own and wait on real input: they run
 # after the rest, fewer at a time, so that a loaded machine does not starve their event loops.

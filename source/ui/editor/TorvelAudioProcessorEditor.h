@@ -106,6 +106,7 @@ private:
     void bindScHpfControl();
     void buildDevPanel();
     void layoutPanels();
+    void cancelOwnAnimations();
 
     //==============================================================================
     // Commands, buttons and panels
@@ -245,7 +246,8 @@ private:
     std::unique_ptr<OstDialog::InfoKeyListener> keyListener;
     std::atomic<bool> lastBypassOn { false }, lastModeVintage { false };
     int devPage = 0;
-    bool closing = false;
+    // Read by `parameterChanged` on the host's threads while the destructor sets it.
+    std::atomic<bool> closing { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelAudioProcessorEditor)
 };
