@@ -77,7 +77,25 @@ namespace
         if (pid <= 0)
             return;
 
-        kill (pid, SIGTERM);
+        // A server that takes the signal just before it goes to sleep sleeps on, for up to ten
+        // minutes on an idle display: it is told again until it goes, and killed if it never does.
+        constexpr int signals = 50, pollsPerSignal = 10;
+        constexpr auto pollInterval = std::chrono::milliseconds (10);
+
+        for (int signal = 0; signal < signals; ++signal)
+        {
+            kill (pid, SIGTERM);
+
+            for (int poll = 0; poll < pollsPerSignal; ++poll)
+            {
+                if (waitpid (pid, nullptr, WNOHANG) == pid)
+                    return;
+
+                std::this_thread::sleep_for (pollInterval);
+            }
+        }
+
+        kill (pid, SIGKILL);
         waitpid (pid, nullptr, 0);
     }
 }
