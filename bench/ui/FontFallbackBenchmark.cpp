@@ -19,8 +19,9 @@ namespace
         return texts;
     }
 
-    /** Printable ASCII and Latin-1: a wider set than preset names mostly use, for the pairs' growth. */
-    juce::StringArray everyLatinCharacter()
+    /** Printable ASCII, Latin-1 and Latin Extended-A (318 characters): far more than preset names
+        mostly use, for the growth of the kerning pairs. */
+    juce::StringArray wideLatinSet()
     {
         juce::String text;
 
@@ -55,8 +56,8 @@ static void fallbackFaceFirstUseForThePresetMenu (benchmark::State& state)
 }
 BENCHMARK (fallbackFaceFirstUseForThePresetMenu)->Unit (benchmark::kMillisecond);
 
-static void fallbackFaceFirstUseForEveryLatinCharacter (benchmark::State& state)
+static void fallbackFaceFirstUseForAWideLatinSet (benchmark::State& state)
 {
-    layOutWithAFreshFace (state, everyLatinCharacter());
+    layOutWithAFreshFace (state, wideLatinSet());
 }
-BENCHMARK (fallbackFaceFirstUseForEveryLatinCharacter)->Unit (benchmark::kMillisecond);
+BENCHMARK (fallbackFaceFirstUseForAWideLatinSet)->Unit (benchmark::kMillisecond);

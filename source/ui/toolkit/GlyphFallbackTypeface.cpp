@@ -31,14 +31,14 @@ bool GlyphFallbackTypeface::loadGlyphIfPossible (juce::juce_wchar character)
     if (! lookedUp.insert (character).second)
         return false;
 
-    auto glyph = sourceGlyph (character);
+    const auto glyph = sourceGlyph (character);
 
     if (isMissingFromSource (glyph))
         return false;
 
     addGlyph (character, glyph.outline, glyph.width);
-    addKerningAgainstCopied (glyph);
-    copied.push_back (std::move (glyph));
+    addKerningAgainstCopied ({ character, glyph.width });
+    copied.push_back ({ character, glyph.width });
     return true;
 }
 
@@ -69,7 +69,7 @@ float GlyphFallbackTypeface::sourceSpacing (juce::juce_wchar first, juce::juce_w
     return offsets[1];
 }
 
-void GlyphFallbackTypeface::addKerningAgainstCopied (const Glyph& glyph)
+void GlyphFallbackTypeface::addKerningAgainstCopied (Advance glyph)
 {
     // Pairs only among the glyphs in use: the cost grows with the characters the texts hold, never
     // with the size of the source's character set.

@@ -16,9 +16,10 @@
 class GlyphFallbackTypeface : public juce::CustomTypeface
 {
 public:
-    /** Takes the source's family name and ascent; the source must not be null. Its style is the source's with " Fallback" added:
-        the framework's glyph cache tells fonts apart by name and style only, and must never hand a
-        font of the source a glyph of the fallback typeface, or the other way round. */
+    /** Takes the source's family name and ascent; the source must not be null. Its style is the
+        source's with " Fallback" added: the framework's glyph cache tells fonts apart by name and
+        style only, and must never hand a font of the source a glyph of the fallback typeface, or the
+        other way round. */
     explicit GlyphFallbackTypeface (juce::Typeface::Ptr source);
 
     float getStringWidth (const juce::String& text) override;
@@ -35,16 +36,22 @@ private:
         float width;
     };
 
+    struct Advance
+    {
+        juce::juce_wchar character;
+        float width;
+    };
+
     Glyph sourceGlyph (juce::juce_wchar character) const;
     bool isMissingFromSource (const Glyph& glyph) const;
     float sourceSpacing (juce::juce_wchar first, juce::juce_wchar second) const;
-    void addKerningAgainstCopied (const Glyph& glyph);
+    void addKerningAgainstCopied (Advance glyph);
     void loadCharactersOf (const juce::String& text);
 
     juce::Typeface::Ptr source;
     Glyph missingGlyph;
     std::unordered_set<juce::juce_wchar> lookedUp;
-    std::vector<Glyph> copied;
+    std::vector<Advance> copied;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlyphFallbackTypeface)
 };
