@@ -26,14 +26,22 @@ namespace
     }
 }
 
-bool moveTo (juce::Point<int> p)          { return run ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) }); }
+bool moveTo (juce::Point<int> p)
+{
+    // xdotool's --sync waits for the pointer to move, which never happens when it is there already.
+    if (juce::Desktop::getMousePosition() == p)
+        return run ({ "mousemove", juce::String (p.x), juce::String (p.y) });
+
+    return run ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+}
+
 bool press (int button)                   { return run ({ "mousedown", juce::String (button) }); }
 bool release (int button)                 { return run ({ "mouseup", juce::String (button) }); }
 bool click (int button, int repeat)       { return run ({ "click", "--repeat", juce::String (repeat), "--delay", "60", juce::String (button) }); }
 bool key (const juce::String& keys)       { return run ({ "key", "--clearmodifiers", keys }); }
 bool keyDown (const juce::String& name)   { return run ({ "keydown", name }); }
 bool keyUp (const juce::String& name)     { return run ({ "keyup", name }); }
-bool type (const juce::String& text)      { return run ({ "type", "--delay", "20", text }, 80); }
+bool type (const juce::String& text)      { return run ({ "type", "--delay", "20", "--", text }, 80); }
 
 bool drag (juce::Point<int> from, juce::Point<int> to, int steps, int button)
 {
