@@ -15,6 +15,9 @@ namespace EditorLayout
     /** The editor accepts other sizes from the host. */
     constexpr bool resizable = true;
 
+    /** Parts that change on their own while audio runs (the meters). */
+    inline juce::Array<juce::Rectangle<int>> movingAreas() { return {}; }
+
     // Controls, by the row of their parameter.
     constexpr juce::Point<int> bypassSwitch { 160, 40 };
     constexpr juce::Point<int> ratioMenu { 265, 259 };
