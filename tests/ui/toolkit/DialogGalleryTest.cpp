@@ -104,6 +104,8 @@ TEST (DialogGallery, PresetNameEntry)
     showPresetName (&f.backdrop, "Save Preset", "Enter a name for the new preset", "My Preset", {});
     ASSERT_TRUE (f.waitForDialog());
     ASSERT_TRUE (TestSupport::XInput::type ("Warm Bass"));
+    auto* field = &dynamic_cast<PresetNameContent&> (*dynamic_cast<EmbeddedDialogHost&> (*f.backdrop.getChildComponent (0)).getContent()).textEditor;
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([field] { return field->getText() == "Warm Bass"; }));
     EXPECT_TRUE (f.write ("dialog-preset-name"));
 }
 
@@ -131,12 +133,13 @@ TEST (DialogGallery, PresetMenu)
         auto& box = f.launchCallOut (std::move (content), { 172, 55, 424, 1 });
         box.setSize (424, menu->getHeight());
         box.setTopLeftPosition (172, 55);
-        TestSupport::pumpMessages (40);
+        ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&box] { return box.isShowing(); }));
 
         if (c.hoveredRow >= 0)
         {
             const auto y = c.hoveredRow * 28 - menu->getList().getViewport()->getViewPositionY() + 14;
             ASSERT_TRUE (TestSupport::XInput::moveTo (menu->getList(), { 300, y }));
+            ASSERT_TRUE (TestSupport::pumpMessagesUntil ([menu, &c] { return menu->getList().getHoveredRow() == c.hoveredRow; }));
         }
 
         EXPECT_TRUE (f.write (c.name));
@@ -153,9 +156,9 @@ TEST (DialogGallery, StateMenu)
     menu->setSize (160, 128);
     auto* raw = menu.get();
     auto& box = f.launchCallOut (std::move (menu), { 608, 15 - 12, 34, 34 });
-    TestSupport::pumpMessages (40);
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&box] { return box.isShowing(); }));
     ASSERT_TRUE (TestSupport::XInput::moveTo (raw->copyButton, { 80, 16 }));
-    TestSupport::pumpMessages (300);
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([raw] { return raw->copyButton.getHighlight() == 1.0f; }));
 
     EXPECT_TRUE (f.write ("state-menu"));
     box.dismiss();
