@@ -8,3 +8,6 @@ set(TORVEL_BUNDLE_ID         "com.Ostrel.Torvel")
 set(TORVEL_VST3_CATEGORIES   Fx Distortion Dynamics Mastering)
 set(TORVEL_COMPANY_WEBSITE   "https://www.ostrel-audio.example")
 set(TORVEL_COMPANY_EMAIL     "support@ostrel-audio.example")
+# The maker's pages that the editor's help panel opens.
+set(TORVEL_MANUAL_URL        "https://www.ostrel-audio.example/manuals")
+set(TORVEL_WEBSITE_URL       "https://www.ostrel-audio.example")

@@ -3,6 +3,7 @@
 #include "ParameterIds.h"
 #include "ParameterLayout.h"
 #include "state/HostStateChunk.h"
+#include "ui/editor/TorvelAudioProcessorEditor.h"
 
 #include "dsp/ScopedFlushDenormals.h"
 
@@ -166,7 +167,7 @@ bool TorvelAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* TorvelAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TorvelAudioProcessorEditor (*this);
 }
 
 bool TorvelAudioProcessor::hasEditor() const { return true; }

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "DevTuningStore.h"
+#include "MeterSource.h"
 #include "MessageThreadPoller.h"
 #include "Vst3StateGuard.h"
 #include "state/AbStateModel.h"
@@ -22,7 +23,8 @@ class TorvelAudioProcessor : public juce::AudioProcessor,
                              public juce::ChangeBroadcaster,
                              public juce::AsyncUpdater,
                              public juce::AudioProcessorValueTreeState::Listener,
-                             public juce::VST3ClientExtensions
+                             public juce::VST3ClientExtensions,
+                             public MeterSource
 {
 public:
     TorvelAudioProcessor();
@@ -113,10 +115,11 @@ public:
 
     //==============================================================================
     /** Meters of output channel 0 or 1 (any other index reads channel 1); relaxed loads, any thread. */
-    float getOutputPeakDb (int channel) const noexcept;
-    float getGainReductionDb (int channel) const noexcept;
+    float getOutputPeakDb (int channel) const noexcept override;
+    float getGainReductionDb (int channel) const noexcept override;
     /** Incremented once per processed sub-block. */
-    juce::uint32 getMeterSerial() const noexcept;
+    juce::uint32 getMeterSerial() const noexcept override;
+    int getNumMeterChannels() const noexcept override { return getTotalNumOutputChannels(); }
 
     //==============================================================================
     /** Developer tuning values (message thread): unknown ids and non-finite values change nothing. */

@@ -21,6 +21,12 @@ namespace
 
 int main (int argc, char** argv)
 {
+    // These tests show no windows. Without a display of its own the framework would open :0, which
+    // may be another process's private X server that vanishes mid-test; a name no server answers to
+    // keeps it headless.
+    if (setenv ("DISPLAY", ":none", 1) != 0)
+        return 1;
+
     // Every processor sets up preset folders under the per-user configuration folder: each test
     // process gets a fresh one of its own, so no test reads or writes the user's real presets.
     auto configPath = juce::File::getSpecialLocation (juce::File::tempDirectory)

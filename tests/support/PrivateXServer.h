@@ -19,6 +19,8 @@ public:
     int getDisplayNumber() const noexcept { return displayNumber; }
 
 private:
+    void startServer (int number);
+
     pid_t serverPid = -1;
     pid_t windowManagerPid = -1;
     int displayNumber = -1;

@@ -12,10 +12,17 @@ TestWindow::TestWindow (juce::Component& content, juce::Colour background)
     holder->addAndMakeVisible (content);
     content.setTopLeftPosition (0, 0);
 
+    // The framework hands the focus to the window when it handles the window's first focus-in
+    // event, which may arrive after a test has focused a component inside; a window that does not
+    // want the focus itself leaves it where it is.
+    window->setWantsKeyboardFocus (false);
     window->setUsingNativeTitleBar (false);
     window->setTitleBarHeight (0);
     window->setContentNonOwned (holder.get(), true);
-    window->setTopLeftPosition (40, 40);
+    // The window manager gives every window the whole screen some time after it is shown; taking the
+    // whole screen from the start keeps the component from moving under the pointer later.
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        window->setBounds (display->totalArea);
     window->setVisible (true);
     window->toFront (true);
 }
@@ -30,7 +37,7 @@ TestWindow::~TestWindow()
 
 bool TestWindow::waitUntilReady (int timeoutMilliseconds)
 {
-    return pumpMessagesUntil ([this]
+    const auto focused = pumpMessagesUntil ([this]
     {
         if (! holder->isShowing() || window->getPeer() == nullptr)
             return false;
@@ -39,6 +46,31 @@ bool TestWindow::waitUntilReady (int timeoutMilliseconds)
             window->toFront (true);
 
         return window->getPeer()->isFocused();
+    }, timeoutMilliseconds);
+
+    if (! focused)
+        return false;
+
+    // The window manager may still move or resize the window after it has the focus; screen
+    // positions hold only once its bounds have stopped changing.
+    constexpr double settledMilliseconds = 200.0;
+    auto bounds = window->getPeer()->getBounds();
+    auto unchangedSince = juce::Time::getMillisecondCounterHiRes();
+
+    return pumpMessagesUntil ([&]
+    {
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+
+        if (window->getPeer() == nullptr)
+            return false;
+
+        if (window->getPeer()->getBounds() != bounds)
+        {
+            bounds = window->getPeer()->getBounds();
+            unchangedSince = now;
+        }
+
+        return now - unchangedSince >= settledMilliseconds;
     }, timeoutMilliseconds);
 }
 

@@ -24,12 +24,30 @@ namespace
         pumpMessages (settleMilliseconds);
         return ok;
     }
+
+    // Where the pointer is now, or a point off every screen when xdotool cannot tell.
+    juce::Point<int> currentPointer()
+    {
+        juce::ChildProcess process;
+
+        if (! process.start (juce::StringArray { "xdotool", "getmouselocation", "--shell" }))
+            return { -1, -1 };
+
+        juce::StringPairArray values;
+
+        for (const auto& line : juce::StringArray::fromLines (process.readAllProcessOutput()))
+            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+
+        return values.containsKey ("X") ? juce::Point<int> { values["X"].getIntValue(), values["Y"].getIntValue() }
+                                        : juce::Point<int> { -1, -1 };
+    }
 }
 
 bool moveTo (juce::Point<int> p)
 {
-    // xdotool's --sync waits for the pointer to move, which never happens when it is there already.
-    if (juce::Desktop::getMousePosition() == p)
+    // A synchronous move waits for the pointer to move, so a move to where it already is would
+    // wait until xdotool gives up.
+    if (currentPointer() == p)
         return run ({ "mousemove", juce::String (p.x), juce::String (p.y) });
 
     return run ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
@@ -41,7 +59,22 @@ bool click (int button, int repeat)       { return run ({ "click", "--repeat", j
 bool key (const juce::String& keys)       { return run ({ "key", "--clearmodifiers", keys }); }
 bool keyDown (const juce::String& name)   { return run ({ "keydown", name }); }
 bool keyUp (const juce::String& name)     { return run ({ "keyup", name }); }
+// "--" ends the options, so a text that starts with "-" is typed too.
 bool type (const juce::String& text)      { return run ({ "type", "--delay", "20", "--", text }, 80); }
+
+bool moveTo (const juce::Component& component, juce::Point<int> localPoint)
+{
+    auto* peer = component.getPeer();
+
+    if (peer == nullptr)
+        return false;
+
+    const auto inWindow = peer->getComponent().getLocalPoint (&component, localPoint);
+    const auto window = juce::String ((juce::pointer_sized_uint) peer->getNativeHandle());
+    // Not --sync, which waits for ever when the pointer is already there; the query after the move
+    // is a round trip to the server, so the move has happened when xdotool returns.
+    return run ({ "mousemove", "--window", window, juce::String (inWindow.x), juce::String (inWindow.y), "getmouselocation" });
+}
 
 bool drag (juce::Point<int> from, juce::Point<int> to, int steps, int button)
 {

@@ -9,6 +9,9 @@ namespace TestSupport::XInput
     dispatched the event when it returns. Buttons: 1 left, 2 middle, 3 right, 4/5 wheel up/down.
     Keys use X key names ("Return", "Escape", "shift+Right", "ctrl+Return"). False when xdotool failed. */
 bool moveTo (juce::Point<int> screenPoint);
+/** Moves to a point in the component's own coordinates, relative to its window as the X server has
+    placed it: right even before the framework has heard where the window manager put the window. */
+bool moveTo (const juce::Component& component, juce::Point<int> localPoint);
 bool press (int button = 1);
 bool release (int button = 1);
 bool click (int button = 1, int repeat = 1);

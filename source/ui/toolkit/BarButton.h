@@ -48,16 +48,33 @@ public:
     void animateHighlightTo (float target);
     float getHighlight() const noexcept { return highlight; }
 
+    /** Raises the highlight. */
     void mouseEnter (const juce::MouseEvent&) override;
+    /** Lowers the highlight, unless the property "menuHoverLock" is true. */
     void mouseExit (const juce::MouseEvent&) override;
+    /** A right-button press raises the highlight and calls `onRightClick` instead of pressing the
+        button; its mouse-up is swallowed, so it never clicks or toggles. */
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     /** No key ever triggers the button; keys travel on to the parent. */
     bool keyPressed (const juce::KeyPress&) override;
+    /** Paints the look its flags and properties choose; the framework's two flags are ignored. */
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
+protected:
+    /** The clock of the highlight fade: the framework's millisecond counter. */
+    virtual juce::uint32 currentTimeMs() const;
+
 private:
+    struct Look
+    {
+        juce::Colour fill, text;
+    };
+
     void timerCallback() override;
+    Look chooseLook() const;
+    void drawBody (juce::Graphics&, juce::Colour fill) const;
+    void drawLabel (juce::Graphics&, juce::Colour colour) const;
 
     juce::Font font;
     bool active = false;

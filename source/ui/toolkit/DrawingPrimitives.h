@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+
 /** Drawing helpers shared by the panel-like widgets: rounded rectangles with four radii, the stack
     blur, blurred shadow images cached for the life of the process, and the standard shadowed panel.
     Message thread only (they run inside paint calls).
@@ -12,13 +14,22 @@
 juce::Path fillRoundedRectangle (juce::Rectangle<float> area, float topLeft, float topRight,
                                  float bottomLeft, float bottomRight);
 
-/** Blurs the image in place with the stack blur of the given radius (valid 2..254), for single
-    channel, RGB and ARGB images alike. */
+/** Fills the area in the current brush with the radii top-left, top-right, bottom-left, bottom-right:
+    a plain rectangle when all are 0, the framework's rounded rectangle when all are equal, else the
+    path above. */
+void fillWithCornerRadii (juce::Graphics& g, juce::Rectangle<float> area, const std::array<float, 4>& radii);
+
+/** Blurs the image in place with the stack blur of the given radius, for single channel, RGB and
+    ARGB images alike (premultiplied ARGB: all four channels alike). Radii above 254 blur as 254; a
+    radius below 1, or an empty image, leaves the image as it is. */
 void stackBlur (juce::Image& image, int radius);
 
-/** A (W + 2M) x (H + 2M) ARGB image, M = 2 x radius + 6, holding the W x H rounded rectangle in the
-    colour blurred with the radius clamped to 2..254 (W and H at least 1). */
+/** A (W + 2M) x (H + 2M) ARGB image, M = shadowImageMargin (radius), holding the W x H rounded
+    rectangle in the colour, blurred with the radius clamped to 2..254 (W and H at least 1). */
 juce::Image makeShadowImage (int width, int height, float cornerRadius, juce::Colour colour, int radius);
+
+/** M, the margin around the shape in a shadow image of this blur radius: 2 x max(radius, 2) + 6. */
+int shadowImageMargin (int radius);
 
 /** The process-wide cached shadow image for these values, made on the first request. The reference
     stays valid for the life of the process. */

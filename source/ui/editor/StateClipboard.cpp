@@ -1,0 +1,7 @@
+#include "StateClipboard.h"
+
+StateClipboard& stateClipboardLock()
+{
+    static StateClipboard clipboard;
+    return clipboard;
+}

@@ -1,0 +1,12 @@
+#include "OstDialogTextEditor.h"
+
+namespace OstDialog
+{
+void OstDialogTextEditor::returnPressed()
+{
+    if (onReturnPressed)
+        onReturnPressed();
+    else
+        juce::TextEditor::returnPressed();
+}
+}
