@@ -1,4 +1,4 @@
-#include "EditorLayout.h"
+#include "EditorTargets.h"
 #include "HostedEditor.h"
 #include "Pictures.h"
 
@@ -8,6 +8,8 @@
 
 namespace
 {
+    using namespace TestSupport;
+
     /** What is going on in the editor when the host closes its view. */
     struct ClosingMoment
     {
@@ -21,8 +23,20 @@ namespace
     const ClosingMoment closingMoments[] {
         { "before it has shown", false, nothing },
         { "right after it has painted", true, nothing },
-        { "right after a click on a switch", true, [] (HostedEditor& e) { return e.click (EditorLayout::bypassSwitch); } },
-        { "with a pop-up menu open", true, [] (HostedEditor& e) { return e.click (EditorLayout::ratioMenu); } },
+        { "while the bypass dim fades", true, [] (HostedEditor& e) { return e.click (EditorTargets::bypass); } },
+        { "while the compressor-mode fade runs", true, [] (HostedEditor&) { return XInput::key ("m"); } },
+        { "while the info panel fades in or out", true, [] (HostedEditor&) { return XInput::key ("i"); } },
+        { "while a button's flash runs", true, [] (HostedEditor& e) { return e.click (EditorTargets::stateB); } },
+        { "with the preset menu open", true, [] (HostedEditor&) { return XInput::key ("p"); } },
+        { "with the state menu open", true, [] (HostedEditor& e) { return e.click (EditorTargets::stateA, 3); } },
+        { "with the help panel open", true, [] (HostedEditor& e) { return e.click (EditorTargets::logo); } },
+        { "with an inline value entry open", true, [] (HostedEditor& e) { return e.click (EditorTargets::centreOf (EditorLayout::attackKnob), 1, 2); } },
+        { "with the preset-name dialog open", true, [] (HostedEditor& e)
+          {
+              // Folding the factory group brings "Save Preset" up to the fourth row.
+              return e.click (EditorTargets::presetDisplay) && e.click (EditorTargets::presetMenuRow (0))
+                  && e.click (EditorTargets::presetMenuRow (3));
+          } },
     };
 
     constexpr int cycles = 200;
@@ -75,7 +89,7 @@ namespace
         {
             const auto previous = picture;
             picture = editor.grab();
-            return previous.isValid() && Pictures::differingPixels (previous, picture, EditorLayout::movingAreas()) == 0;
+            return previous.isValid() && Pictures::differingPixels (previous, picture, EditorTargets::movingAreas()) == 0;
         });
 
         return picture;
@@ -88,13 +102,13 @@ namespace
         ASSERT_TRUE (second.getError().isEmpty()) << second.getError();
 
         const auto picture = settledPictureOf (second);
-        EXPECT_EQ (Pictures::differingPixels (settledPictureOf (first), picture, EditorLayout::movingAreas()), 0);
+        EXPECT_EQ (Pictures::differingPixels (settledPictureOf (first), picture, EditorTargets::movingAreas()), 0);
 
         // A new editor draws from what the process keeps after both editors are gone.
         first.close();
         second.close();
         ASSERT_TRUE (second.open()) << second.getError();
-        EXPECT_EQ (Pictures::differingPixels (settledPictureOf (second), picture, EditorLayout::movingAreas()), 0);
+        EXPECT_EQ (Pictures::differingPixels (settledPictureOf (second), picture, EditorTargets::movingAreas()), 0);
     }
 
     // Disabled: the framework's VST3 wrapper (7.0.5) forgets the host's run loop when any one of two
@@ -109,7 +123,7 @@ namespace
 
         first.close();
         second.getSession().getWindow()->toFront (true);
-        ASSERT_TRUE (second.click (EditorLayout::bypassSwitch));
+        ASSERT_TRUE (second.click (EditorTargets::bypass));
 
         auto* bypass = second.parameter ("Bypass");
         ASSERT_NE (bypass, nullptr);

@@ -1,24 +1,24 @@
-#include "EditorLayout.h"
+#include "EditorTargets.h"
 #include "EmbeddedView.h"
 #include "HostedEditor.h"
+#include "Pictures.h"
 #include "ScreenCapture.h"
+
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    TEST (EditorWindow, OpensAtItsOwnSizeAndTheScreenShowsWhatItDrew)
+    const juce::Rectangle<int> fixedSize { EditorLayout::width, EditorLayout::height };
+
+    TEST (EditorWindow, OpensAtItsFixedSizeAndTheScreenShowsWhatItDrew)
     {
         HostedEditor editor;
         ASSERT_TRUE (editor.getError().isEmpty()) << editor.getError();
 
-        const auto bounds = editor.screenBounds();
-        EXPECT_EQ (bounds.getWidth(), EditorLayout::width);
-        EXPECT_EQ (bounds.getHeight(), EditorLayout::height);
-
-        const auto picture = editor.grab();
-        ASSERT_TRUE (picture.isValid());
-        EXPECT_TRUE (ScreenCapture::hasContent (picture));
+        EXPECT_EQ (editor.screenBounds().withZeroOrigin(), fixedSize);
+        EXPECT_TRUE (ScreenCapture::hasContent (editor.grab()));
     }
 
     TEST (EditorWindow, ItsSizeIsKnownBeforeItIsShownAndItCanGoUnshown)
@@ -31,8 +31,7 @@ namespace
         {
             std::unique_ptr<juce::AudioProcessorEditor> editor (host.getInstance().createEditorIfNeeded());
             ASSERT_NE (editor, nullptr);
-            EXPECT_EQ (editor->getWidth(), EditorLayout::width);
-            EXPECT_EQ (editor->getHeight(), EditorLayout::height);
+            EXPECT_EQ (editor->getLocalBounds(), fixedSize);
         }
 
         EXPECT_TRUE (host.open()) << host.getError();
@@ -51,22 +50,85 @@ namespace
 
             window.setVisible (true);
             ASSERT_TRUE (HostedEditor::waitUntil ([&window] { return window.isEditorPainted(); })) << "round " << i;
-            EXPECT_EQ (editor.screenBounds().getWidth(), EditorLayout::width);
-            EXPECT_EQ (editor.screenBounds().getHeight(), EditorLayout::height);
+            EXPECT_EQ (editor.screenBounds().withZeroOrigin(), fixedSize);
         }
     }
 
-    TEST (EditorWindow, AHostsResizeRequestGetsTheEditorsOwnAnswer)
+    TEST (EditorWindow, TheEditorRefusesAnotherSizeFromTheHost)
     {
         HostedEditor editor;
         ASSERT_TRUE (editor.getError().isEmpty()) << editor.getError();
         auto& hostedEditor = editor.getSession().getWindow()->getEditor();
 
-        const juce::Rectangle<int> asked (EditorLayout::width + 150, EditorLayout::height + 100);
-        hostedEditor.setSize (asked.getWidth(), asked.getHeight());
+        for (const auto asked : { juce::Rectangle<int> (1000, 600), juce::Rectangle<int> (400, 300) })
+        {
+            hostedEditor.setSize (asked.getWidth(), asked.getHeight());
+            TestSupport::pumpMessages (200);
+            EXPECT_EQ (EmbeddedView::boundsIn (hostedEditor), fixedSize) << asked.toString();
+        }
 
-        const auto expected = EditorLayout::resizable ? asked : juce::Rectangle<int> (EditorLayout::width, EditorLayout::height);
-        EXPECT_TRUE (HostedEditor::waitUntil ([&] { return EmbeddedView::boundsIn (hostedEditor) == expected; }))
-            << "the plug-in's view is " << EmbeddedView::boundsIn (hostedEditor).toString();
+        // Back at its own size the host's frame fits the view again, which still draws.
+        hostedEditor.setSize (fixedSize.getWidth(), fixedSize.getHeight());
+        EXPECT_TRUE (HostedEditor::waitUntil ([&editor] { return editor.getSession().getWindow()->isEditorPainted(); }));
+    }
+
+    // The meters' LED colours: gain reduction amber, output peak off-white for the lower ten.
+    bool showsLitLeds (const juce::Image& meter, juce::Colour led)
+    {
+        const juce::Image::BitmapData pixels (meter, juce::Image::BitmapData::readOnly);
+
+        for (int y = 0; y < meter.getHeight(); ++y)
+            for (int x = 0; x < meter.getWidth(); ++x)
+            {
+                const auto c = pixels.getPixelColour (x, y);
+
+                if (std::abs (c.getRed() - led.getRed()) + std::abs (c.getGreen() - led.getGreen()) + std::abs (c.getBlue() - led.getBlue()) < 24)
+                    return true;
+            }
+
+        return false;
+    }
+
+    const juce::Colour grLed { 0xfff5bf4d };
+    const juce::Colour peakLed { 0xfff1eee7 };
+
+    TEST (EditorWindow, MetersFollowTheAudioAndFallIdleWhenItStops)
+    {
+        HostedEditor editor;
+        ASSERT_TRUE (editor.getError().isEmpty()) << editor.getError();
+
+        // Deep under the threshold the mix is always compressed.
+        auto* threshold = editor.parameter ("Threshold");
+        ASSERT_NE (threshold, nullptr);
+        threshold->setValueNotifyingHost (threshold->getValueForText ("-40"));
+
+        juce::Array<juce::Image> grPictures, peakPictures;
+        bool grLit = false, peakLit = false;
+
+        for (int i = 0; i < 30; ++i)
+        {
+            TestSupport::pumpMessages (50);
+            const auto gr = editor.grab (EditorLayout::grMeter), peak = editor.grab (EditorLayout::peakMeter);
+            grLit = grLit || showsLitLeds (gr, grLed);
+            peakLit = peakLit || showsLitLeds (peak, peakLed);
+
+            if (grPictures.isEmpty() || Pictures::differingPixels (gr, grPictures.getLast()) > 0)
+                grPictures.add (gr);
+
+            if (peakPictures.isEmpty() || Pictures::differingPixels (peak, peakPictures.getLast()) > 0)
+                peakPictures.add (peak);
+        }
+
+        EXPECT_TRUE (grLit);
+        EXPECT_TRUE (peakLit);
+        EXPECT_GT (grPictures.size(), 5) << "the gain reduction meter moves";
+        EXPECT_GT (peakPictures.size(), 5) << "the output meter moves";
+
+        editor.getSession().getAudio().stop();
+        EXPECT_TRUE (HostedEditor::waitUntil ([&]
+        {
+            return ! showsLitLeds (editor.grab (EditorLayout::grMeter), grLed)
+                && ! showsLitLeds (editor.grab (EditorLayout::peakMeter), peakLed);
+        }));
     }
 }

@@ -1,6 +1,7 @@
 #include "HostedEditor.h"
 
 #include "ScreenCapture.h"
+#include "Vst3SessionBlob.h"
 #include "support/MessagePump.h"
 #include "support/XInput.h"
 
@@ -91,6 +92,37 @@ bool HostedEditor::drag (juce::Point<int> from, juce::Point<int> to, int steps)
 bool HostedEditor::moveTo (juce::Point<int> editorPoint)
 {
     return TestSupport::XInput::moveTo (screenPoint (editorPoint));
+}
+
+std::unique_ptr<juce::XmlElement> HostedEditor::savedState() const
+{
+    const auto blob = Vst3SessionBlob::blobOf (getInstance());
+    return blob.xml != nullptr ? Vst3SessionBlob::torvelState (blob.component()) : nullptr;
+}
+
+std::map<juce::String, double> HostedEditor::savedStateValues (int slot) const
+{
+    std::map<juce::String, double> values;
+    const auto state = savedState();
+    const auto* child = state != nullptr ? state->getChildByName (slot == 0 ? "STATE_A" : "STATE_B") : nullptr;
+
+    if (child == nullptr)
+        return values;
+
+    juce::MemoryBlock block;
+    block.fromBase64Encoding (child->getAllSubText());
+
+    if (const auto tree = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()))
+        for (const auto* param : tree->getChildWithTagNameIterator ("PARAM"))
+            values[param->getStringAttribute ("id")] = param->getDoubleAttribute ("value");
+
+    return values;
+}
+
+juce::File HostedEditor::presetRoot()
+{
+    return juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
+               .getChildFile ("Ostrel").getChildFile ("Torvel").getChildFile ("Presets");
 }
 
 bool HostedEditor::waitUntil (const std::function<bool()>& condition, int timeoutMilliseconds)

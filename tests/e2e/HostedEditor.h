@@ -2,6 +2,7 @@
 
 #include "EditorSession.h"
 
+#include <map>
 #include <memory>
 
 /** The real bundle as a DAW shows it to its user, on the test's X server: an instance loaded from
@@ -40,6 +41,17 @@ public:
     bool click (juce::Point<int> editorPoint, int button = 1, int repeat = 1);
     bool drag (juce::Point<int> from, juce::Point<int> to, int steps = 12);
     bool moveTo (juce::Point<int> editorPoint);
+
+    /** The plug-in's own state document ("TorvelState") from the host's session blob, as a DAW
+        would save it now; nullptr when it cannot be read. */
+    std::unique_ptr<juce::XmlElement> savedState() const;
+
+    /** The parameter values (real units, by parameter id) stored for state A (slot 0) or B (slot 1)
+        in the saved state; the current state's are its live values. */
+    std::map<juce::String, double> savedStateValues (int slot) const;
+
+    /** The preset root both deliverables share (under the test process's configuration folder). */
+    static juce::File presetRoot();
 
     /** Runs the message loop until the condition holds or the timeout passes. */
     static bool waitUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
