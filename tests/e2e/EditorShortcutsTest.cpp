@@ -1,6 +1,6 @@
 #include "EditorTargets.h"
 #include "HostedEditor.h"
-#include "Pictures.h"
+#include "PresetMenu.h"
 
 #include "support/MessagePump.h"
 #include "support/XInput.h"
@@ -10,9 +10,6 @@
 namespace
 {
     using namespace TestSupport;
-
-    // The preset menu opens under the bar, over this area.
-    const juce::Rectangle<int> presetMenuArea { EditorLayout::prevPresetX, 60, 420, 140 };
 
     class EditorShortcuts : public ::testing::Test
     {
@@ -35,28 +32,26 @@ namespace
             return p != nullptr ? p->getCurrentValueAsText() : juce::String ("(no parameter)");
         }
 
-        bool menuIsOpen() const
-        {
-            return Pictures::differingPixels (editor.grab (presetMenuArea), closedMenuArea) > presetMenuArea.getWidth() * 20;
-        }
-
-        /** Opens the preset-name dialog from the preset menu: folding the factory group brings
-            "Save Preset" up to the fourth row. */
+        /** Opens the preset-name dialog from the preset menu. */
         bool openSaveDialog()
         {
-            return editor.click (EditorTargets::presetDisplay) && editor.click (EditorTargets::presetMenuRow (0))
-                && editor.click (EditorTargets::presetMenuRow (3));
+            return menu.openFolded() && menu.chooseSave();
         }
 
-        /** A dialog darkens the whole editor; this part of it shows when it is gone. */
+        /** A dialog darkens the whole editor, this light metal left of the input knob too; once it
+            is as light as before, the dialog's fade-out (which swallows keys) has ended and the
+            dialog goes at the next tick. */
         bool waitUntilNoDialog() const
         {
-            return HostedEditor::waitUntil ([this] { return Pictures::differingPixels (editor.grab (EditorLayout::inputKnob), undimmedKnob) == 0; });
+            const auto gone = HostedEditor::waitUntil ([this] { return std::abs (editor.brightnessAt (lightMetal) - undimmed) < 0.005f; });
+            pumpMessages (50);
+            return gone;
         }
 
         HostedEditor editor;
-        const juce::Image closedMenuArea = editor.grab (presetMenuArea);
-        const juce::Image undimmedKnob = editor.grab (EditorLayout::inputKnob);
+        PresetMenu menu { editor };
+        const juce::Point<int> lightMetal { 20, 100 };
+        const float undimmed = editor.brightnessAt (lightMetal);
     };
 
     struct ShortcutCase
@@ -73,14 +68,14 @@ namespace
         auto current = [this] { return saved ("isStateA"); };
         auto infoPanel = [this] { return saved ("infoPanelVisible"); };
         auto preset = [this] { return saved ("presetAPath"); };
-        auto menu = [this] { return juce::String (menuIsOpen() ? "open" : "closed"); };
+        auto menuShown = [this] { return juce::String (menu.isOpen() ? "open" : "closed"); };
 
         const ShortcutCase cases[] {
             { "b", bypass, "On" },          { "B", bypass, "Off" },
             { "m", mode, "Vintage" },       { "M", mode, "Classic" },
             { "a", current, "0" },          { "A", current, "1" },
             { "i", infoPanel, "1" },        { "I", infoPanel, "0" },
-            { "p", menu, "open" },          { "P", menu, "closed" },
+            { "p", menuShown, "open" },     { "P", menuShown, "closed" },
             // The list runs in the natural order of the references: "Default" sits between the
             // five bass presets and the drum ones.
             { "shift+Right", preset, "Factory/Drum Overheads Kiss" },

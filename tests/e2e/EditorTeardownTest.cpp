@@ -1,6 +1,7 @@
 #include "EditorTargets.h"
 #include "HostedEditor.h"
 #include "Pictures.h"
+#include "PresetMenu.h"
 
 #include "support/XInput.h"
 
@@ -33,9 +34,8 @@ namespace
         { "with an inline value entry open", true, [] (HostedEditor& e) { return e.click (EditorTargets::centreOf (EditorLayout::attackKnob), 1, 2); } },
         { "with the preset-name dialog open", true, [] (HostedEditor& e)
           {
-              // Folding the factory group brings "Save Preset" up to the fourth row.
-              return e.click (EditorTargets::presetDisplay) && e.click (EditorTargets::presetMenuRow (0))
-                  && e.click (EditorTargets::presetMenuRow (3));
+              PresetMenu menu { e };
+              return menu.openFolded() && menu.chooseSave();
           } },
     };
 
@@ -78,37 +78,20 @@ namespace
         EXPECT_TRUE (editor.open()) << editor.getError();
     }
 
-    /** The editor's picture once the screen holds still, with its window in front (the window
-        manager shows one window at a time). */
-    juce::Image settledPictureOf (HostedEditor& editor)
-    {
-        editor.getSession().getWindow()->toFront (true);
-        juce::Image picture;
-
-        HostedEditor::waitUntil ([&]
-        {
-            const auto previous = picture;
-            picture = editor.grab();
-            return previous.isValid() && Pictures::differingPixels (previous, picture, EditorTargets::movingAreas()) == 0;
-        });
-
-        return picture;
-    }
-
     TEST (EditorTeardown, TwoInstancesDrawAlikeAndTheirSharedTypefacesAndShadowsOutliveTheirEditors)
     {
         HostedEditor first, second;
         ASSERT_TRUE (first.getError().isEmpty()) << first.getError();
         ASSERT_TRUE (second.getError().isEmpty()) << second.getError();
 
-        const auto picture = settledPictureOf (second);
-        EXPECT_EQ (Pictures::differingPixels (settledPictureOf (first), picture, EditorTargets::movingAreas()), 0);
+        const auto picture = second.restingPicture();
+        EXPECT_EQ (Pictures::differingPixels (first.restingPicture(), picture, EditorTargets::movingAreas()), 0);
 
         // A new editor draws from what the process keeps after both editors are gone.
         first.close();
         second.close();
         ASSERT_TRUE (second.open()) << second.getError();
-        EXPECT_EQ (Pictures::differingPixels (settledPictureOf (second), picture, EditorTargets::movingAreas()), 0);
+        EXPECT_EQ (Pictures::differingPixels (second.restingPicture(), picture, EditorTargets::movingAreas()), 0);
     }
 
     // Disabled: the framework's VST3 wrapper (7.0.5) forgets the host's run loop when any one of two

@@ -1,5 +1,7 @@
 #include "HostedEditor.h"
 
+#include "EditorTargets.h"
+#include "Pictures.h"
 #include "ScreenCapture.h"
 #include "Vst3SessionBlob.h"
 #include "support/MessagePump.h"
@@ -77,6 +79,46 @@ juce::Image HostedEditor::grab() const
 juce::Image HostedEditor::grab (juce::Rectangle<int> editorArea) const
 {
     return ScreenCapture::grab (editorArea + screenBounds().getPosition());
+}
+
+juce::Image HostedEditor::restingPicture()
+{
+    constexpr int stillFrames = 3, frameGapMs = 110; // the editor's fades run 250 ms
+
+    session->getWindow()->toFront (true);
+    moveTo ({ 4, EditorLayout::height - 4 });
+
+    juce::Image picture;
+    int unchanged = 0;
+
+    for (int attempt = 0; attempt < 50 && unchanged < stillFrames; ++attempt)
+    {
+        TestSupport::pumpMessages (frameGapMs);
+        const auto previous = picture;
+        picture = grab();
+        unchanged = previous.isValid() && Pictures::differingPixels (previous, picture, EditorTargets::movingAreas()) == 0 ? unchanged + 1 : 0;
+    }
+
+    return picture;
+}
+
+float HostedEditor::brightnessAt (juce::Point<int> editorPoint) const
+{
+    const auto pixel = grab ({ editorPoint.x, editorPoint.y, 1, 1 });
+    return pixel.isValid() ? pixel.getPixelAt (0, 0).getBrightness() : 0.0f;
+}
+
+bool HostedEditor::waitForNewPicture (juce::Rectangle<int> editorArea, const juce::Image& old) const
+{
+    juce::Image previous;
+
+    return waitUntil ([&]
+    {
+        const auto now = grab (editorArea);
+        const auto settled = previous.isValid() && Pictures::differingPixels (now, previous) == 0;
+        previous = now;
+        return settled && Pictures::differingPixels (now, old) != 0;
+    });
 }
 
 bool HostedEditor::click (juce::Point<int> editorPoint, int button, int repeat)

@@ -37,6 +37,17 @@ public:
     juce::Image grab() const;
     juce::Image grab (juce::Rectangle<int> editorArea) const;
 
+    /** The editor's picture in front, with the pointer off its controls (no hover highlight) and
+        every fade finished: the same picture over a third of a second, the meters aside. */
+    juce::Image restingPicture();
+
+    /** How bright the screen shows one pixel of the editor, 0 to 1. */
+    float brightnessAt (juce::Point<int> editorPoint) const;
+
+    /** Waits until an area of the editor shows something other than the picture given and then holds
+        still (a dialog that replaced another, a menu that opened); false when that does not happen. */
+    bool waitForNewPicture (juce::Rectangle<int> editorArea, const juce::Image& old) const;
+
     /** Real input at editor points; each waits until the framework has dispatched the events. */
     bool click (juce::Point<int> editorPoint, int button = 1, int repeat = 1);
     bool drag (juce::Point<int> from, juce::Point<int> to, int steps = 12);
