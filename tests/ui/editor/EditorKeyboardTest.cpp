@@ -68,11 +68,17 @@ TEST (EditorKeyboard, TheInfoKeyFadesTheInfoPanelAndNoKeyShowsTheDeveloperPanel)
     EXPECT_EQ (a.panelToggleButton().getButtonText(), "-");
     EXPECT_TRUE (TestSupport::pumpMessagesUntil ([&] { return a.infoPanel().getAlpha() >= 1.0f; }));
 
-    // Hiding fades a picture of the panel out while the panel itself is gone at once.
     ASSERT_TRUE (f.press ("I"));
     EXPECT_FALSE (a.infoPanel().isVisible());
     EXPECT_FALSE (f.processor->isInfoPanelVisible());
     EXPECT_EQ (a.panelToggleButton().getButtonText(), "+");
+
+    // Hiding fades a picture of the panel out while the panel itself is gone at once (the command
+    // the key sends, so that the fade is seen before it ends however slowly keys arrive).
+    f.editor->handleCommandMessage (TorvelAudioProcessorEditor::cmdToggleInfoPanel);
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return a.infoPanel().getAlpha() >= 1.0f; }));
+    f.editor->handleCommandMessage (TorvelAudioProcessorEditor::cmdToggleInfoPanel);
+    EXPECT_FALSE (a.infoPanel().isVisible());
     EXPECT_TRUE (animator.isAnimating (&a.infoPanel()));
     EXPECT_TRUE (TestSupport::pumpMessagesUntil ([&] { return ! animator.isAnimating (&a.infoPanel()); }));
 
