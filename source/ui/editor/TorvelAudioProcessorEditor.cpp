@@ -6,6 +6,7 @@
 #include "processor/ParameterIds.h"
 #include "ui/toolkit/AaxAutomation.h"
 #include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/HalfScaleArtwork.h"
 
 #include <BinaryData.h>
 
@@ -565,7 +566,7 @@ void TorvelAudioProcessorEditor::paint (juce::Graphics& g)
     }
 
     if (! g.getClipBounds().isEmpty())
-        g.drawImageTransformed (backgroundImage, juce::AffineTransform::scale (0.5f));
+        drawArtworkAtHalfScale (g, backgroundImage, backgroundHalfSizeCopy);
 }
 
 void TorvelAudioProcessorEditor::resized()

@@ -201,6 +201,7 @@ private:
 
     juce::Image backgroundImage;
     juce::Image vintageImage;
+    juce::Image backgroundHalfSizeCopy;
     ModBackgroundLayer modBackground;
     OstKestorLookAndFeel knobLookAndFeel;
     float modeAmount = 0.0f;
