@@ -12,7 +12,8 @@ namespace
     // for the float rounding of the transform, far below what an 8-bit pixel shows.
     constexpr float gridTolerance = 1.0f / 1024.0f;
 
-    // Larger panels are drawn layer by layer: an image of them would hold 64 MB for the whole process.
+    // Wider or taller panels are drawn layer by layer rather than held for the whole process in an
+    // image of 64 MB or more.
     constexpr int maxCachedSide = 4096;
 
     // The software renderer keeps its transform to itself; a class derived from it may name the state
@@ -95,9 +96,10 @@ namespace
                  bitsOf (style.cornerRadius), bitsOf (style.outlineWidth) };
     }
 
-    // Heap-held and never destroyed, like the shadow images. Entries are never removed either: the
-    // toolkit paints a handful of panel sizes per style, each once per device scale in use, so the
-    // cache holds a few images of at most the editor's size (832 x 480 device pixels, 1.6 MB, at 1x).
+    // Heap-held and never destroyed, like the shadow images. Entries are never removed either: panel
+    // sizes come from the layout (the editor's panels, the dialogs and the preset menu, whose heights
+    // follow their message and their row count), each once per device scale in use, and an image is
+    // 4 bytes a device pixel (the developer panel's 576 x 328: 0.76 MB at 1x, 3 MB at 2x).
     std::map<PanelImageKey, juce::Image>& panelImages()
     {
         static auto& images = *new std::map<PanelImageKey, juce::Image>();
