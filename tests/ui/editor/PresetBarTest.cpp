@@ -64,7 +64,8 @@ namespace
                 return box != nullptr && box->getBounds() == expectedBounds && box->getAlpha() >= 1.0f;
             });
 
-            EXPECT_TRUE (settled) << (access().presetMenu() != nullptr ? access().presetMenu()->getBounds().toString() : "no menu");
+            EXPECT_TRUE (settled) << (access().presetMenu() != nullptr ? access().presetMenu()->getBounds().toString() : "no menu")
+                                  << " foreground " << (int) juce::Process::isForegroundProcess() << " dialogs " << access().dialogCount();
             return settled ? presetMenuContent (access()) : nullptr;
         }
 
