@@ -1,14 +1,14 @@
 // Speed of the audio path: TorvelBenchmarks [--benchmark_filter=...]
 // Each run reports samples/s (sample frames per CPU second) and x_realtime (audio seconds processed per
 // CPU second) for 48 kHz stereo.
+#include "BenchmarkMain.h"
+#include "Programme.h"
 #include "processor/ParameterIds.h"
 #include "processor/TorvelAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <functional>
-#include <string>
 
 namespace
 {
@@ -20,33 +20,9 @@ namespace
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
-    /** Ten seconds of a programme-like stereo signal: tones and noise bursts with a moving level, so
-        the detector keeps attacking and releasing.
-    */
-    juce::AudioBuffer<float> makeProgramme()
-    {
-        juce::AudioBuffer<float> audio (2, (int) sampleRate * 10);
-        juce::Random random (1);
-
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-        {
-            const auto t = (double) i / sampleRate;
-            const auto beat = std::fmod (t, 0.5);
-            const auto hit = std::exp (-beat * 18.0) * (random.nextFloat() * 2.0f - 1.0f);
-            const auto tone = 0.3 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * t)
-                              + 0.15 * std::sin (juce::MathConstants<double>::twoPi * 660.0 * t);
-            const auto level = 0.5 + 0.4 * std::sin (juce::MathConstants<double>::twoPi * 0.3 * t);
-
-            audio.setSample (0, i, (float) (level * (tone + 0.6 * hit)));
-            audio.setSample (1, i, (float) (level * (0.9 * tone + 0.5 * hit)));
-        }
-
-        return audio;
-    }
-
     const juce::AudioBuffer<float>& programme()
     {
-        static const auto audio = makeProgramme();
+        static const auto audio = makeProgramme (sampleRate, 10.0);
         return audio;
     }
 
@@ -121,28 +97,5 @@ namespace
 
 int main (int argc, char** argv)
 {
-    // The processor sets up preset folders under the per-user configuration folder: give the
-    // benchmark a temporary one, so it never touches the user's presets.
-    auto configPath = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("TorvelBenchConfig-XXXXXX").getFullPathName().toStdString();
-
-    if (mkdtemp (configPath.data()) == nullptr || setenv ("XDG_CONFIG_HOME", configPath.c_str(), 1) != 0)
-        return 1;
-
-    int result = 0;
-    {
-        const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-        registerBenchmarks();
-        benchmark::Initialize (&argc, argv);
-
-        if (benchmark::ReportUnrecognizedArguments (argc, argv))
-            result = 1;
-        else
-            benchmark::RunSpecifiedBenchmarks();
-
-        benchmark::Shutdown();
-    }
-
-    juce::File (juce::String::fromUTF8 (configPath.c_str())).deleteRecursively();
-    return result;
+    return runBenchmarks (argc, argv, registerBenchmarks);
 }

@@ -17,7 +17,9 @@ add_library(TorvelAaxLayer STATIC
     ${TORVEL_AAX_DIR}/LiveObject.cpp
     ${TORVEL_AAX_DIR}/ParameterDirectory.cpp
     ${TORVEL_AAX_DIR}/PluginInstance.cpp
-    ${TORVEL_AAX_DIR}/ProcessorFactory.cpp)
+    ${TORVEL_AAX_DIR}/PluginView.cpp
+    ${TORVEL_AAX_DIR}/ProcessorFactory.cpp
+    ${TORVEL_AAX_DIR}/ViewInterface.cpp)
 target_include_directories(TorvelAaxLayer
     PUBLIC  ${TORVEL_AAX_DIR}
     PRIVATE $<TARGET_PROPERTY:Torvel,INCLUDE_DIRECTORIES>)

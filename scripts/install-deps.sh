@@ -6,6 +6,7 @@ packages=(
     cmake ninja-build pkg-config g++
     juce-modules-source
     libgtest-dev libbenchmark-dev
+    lsp-plugins-lv2
     xvfb matchbox-window-manager xdotool x11-apps x11-utils imagemagick
 )
 

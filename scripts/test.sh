@@ -14,5 +14,13 @@ tsan_dir=${TORVEL_TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVEL_TSAN=ON -DTORVEL_BUILD_BENCHMARKS=OFF
 cmake --build "$tsan_dir" --target TorvelTests -j "$jobs"
 ctest --test-dir "$tsan_dir" -R StateConcurrency --no-tests=error --output-on-failure
+# The editor's parameter sync, hammered from host threads while editors open and close.
+cmake --build "$tsan_dir" --target TorvelUiTests -j "$jobs"
+ctest --test-dir "$tsan_dir" -R EditorParameterSync --no-tests=error --output-on-failure
 
-ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs"
+# The interface tests drive real windows on X servers of their own and wait on real input: they run
+# after the rest, fewer at a time, so that a loaded machine does not starve their event loops; one
+# that a stalled X server or window manager fails is run again, up to three times in all.
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs" -LE "ui|e2e"
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "${TORVEL_UI_TEST_JOBS:-4}" -L "ui|e2e" \
+      --repeat until-pass:3

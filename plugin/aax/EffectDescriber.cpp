@@ -3,6 +3,7 @@
 #include "FrameworkSession.h"
 #include "InstanceInterface.h"
 #include "ProcessorFactory.h"
+#include "ViewInterface.h"
 
 namespace Ostrel::aax
 {
@@ -49,6 +50,7 @@ bool EffectDescriber::describe (OstAaxEffectDescription& description)
     description.productId = JucePlugin_AAXProductId;
     description.pageTable = nullptr;
     description.instances = &getInstanceInterface();
+    description.views = &getViewInterface();
 
     const FrameworkSession session;
     const auto processor = createAaxProcessor();

@@ -3,6 +3,7 @@
 #include "GuardedCall.h"
 #include "HostServices.h"
 #include "OstAaxInstance.h"
+#include "ViewInterface.h"
 
 #include <cmath>
 #include <limits>
@@ -20,6 +21,11 @@ namespace
 
     void destroy (OstAaxInstance* instance)
     {
+        if (instance == nullptr)
+            return;
+
+        // A host that forgets to close the view first: the editor goes before its processor.
+        closeViewOf (*instance);
         delete instance;
     }
 

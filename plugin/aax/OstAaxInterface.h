@@ -1,12 +1,13 @@
 /*  The C interface between an AAX host and `Torvel AAX` on this platform.
 
     The vendor's SDK is not available here, so the AAX deliverable speaks this small interface of our
-    own: the same entry points, registration data, parameters, chunk and process call that the AAX
-    build offers its hosts, as plain C structs and function tables. The library implements it; the
+    own: the same entry points, registration data, parameters, chunk, process call and view (editor)
+    that the AAX build offers its hosts, as plain C structs and function tables. The library implements it; the
     project's test host includes it to drive the library through dlopen.
 
     Threads: everything except a component's process procedure is called from the host's main thread;
-    the process procedure runs on the host's audio thread.
+    the process procedure runs on the host's audio thread. The library runs its views on a message
+    thread of its own, from which it calls the host's view container.
 */
 #pragma once
 
@@ -116,6 +117,51 @@ typedef struct OstAaxInstanceInterface
     OstAaxResult (*setChunk) (OstAaxInstance* instance, OstAaxTypeId chunkId, const void* data, uint32_t size);
 } OstAaxInstanceInterface;
 
+//==============================================================================
+/** Modifier keys as the host reports them with a parameter click. */
+enum OstAaxModifier
+{
+    ostAaxModifierShift     = 1 << 0,
+    ostAaxModifierControl   = 1 << 1,
+    ostAaxModifierAlt       = 1 << 2,
+    ostAaxModifierSuper     = 1 << 3
+};
+
+/** The host's side of an open view, copied when the view opens. The library calls it from its own
+    message thread while the view is open. */
+typedef struct OstAaxViewContainer
+{
+    void* context;
+
+    /** The host's modifier keys at this moment (OstAaxModifier bits). */
+    uint32_t (*getModifiers) (void* context);
+
+    /** A mouse press, drag or release over the view's control of this parameter (its id), with the
+        host's modifier keys: the host's cue for its automation shortcuts on the plug-in's controls. */
+    OstAaxResult (*handleParameterMouseDown) (void* context, const char* parameterId, uint32_t modifiers);
+    OstAaxResult (*handleParameterMouseDrag) (void* context, const char* parameterId, uint32_t modifiers);
+    OstAaxResult (*handleParameterMouseUp) (void* context, const char* parameterId, uint32_t modifiers);
+} OstAaxViewContainer;
+
+/** The open view (editor) of an instance; opaque to the host. */
+typedef struct OstAaxView OstAaxView;
+
+/** Opens and closes the plug-in's view (host's main thread). */
+typedef struct OstAaxViewInterface
+{
+    /** Creates the instance's editor, showing it inside the host's native window (an X11 window
+        id) or, with 0, keeping it off screen. Null when the instance already has an open view, the
+        container lacks a callback, or the plug-in has no editor. */
+    OstAaxView* (*open) (OstAaxInstance* instance, const OstAaxViewContainer* container, uintptr_t parentWindow);
+
+    /** Deletes the editor; the handle is invalid afterwards. Destroying an instance closes its view. */
+    void (*close) (OstAaxView* view);
+
+    /** The view's size in pixels. */
+    OstAaxResult (*getSize) (const OstAaxView* view, int32_t* width, int32_t* height);
+} OstAaxViewInterface;
+
+//==============================================================================
 enum { ostAaxMaxComponents = 4 };
 
 /** One accepted channel layout of the effect. */
@@ -144,6 +190,7 @@ typedef struct OstAaxEffectDescription
     int32_t numComponents;
     OstAaxComponentDescription components[ostAaxMaxComponents];
     const OstAaxInstanceInterface* instances;
+    const OstAaxViewInterface* views;
 } OstAaxEffectDescription;
 
 //==============================================================================

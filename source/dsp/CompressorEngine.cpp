@@ -383,7 +383,7 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
 
             const auto P = pushAmounts[(size_t) i];
             return rampingStatics = PushSaturator::statics (P, DspMath::dbToGain (PushSaturator::makeupDb (P)));
-        });
+        }, ! b.pushRamping);
     }
 
     const auto [glowBegin, glowEnd] = activeStretch (glowAmounts.data(), length, held.glow);
@@ -398,7 +398,7 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
 
             const auto G = glowAmounts[(size_t) i];
             return rampingStatics = GlowSaturator::statics (G, DspMath::dbToGain (GlowSaturator::makeupDb (G)));
-        });
+        }, ! b.glowRamping && ! b.vintage.isRamping());
     }
 
     const auto [transformerBegin, transformerEnd] = activeStretch (b.outputTransformer, offset, length);

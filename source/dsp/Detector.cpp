@@ -335,15 +335,32 @@ float Detector::computeStaticGain (float levelDb, float u, const DetectorShape& 
     return reduction > 0.0f ? PreciseMath::decibelsToGain (-reduction) : 1.0f;
 }
 
+template <int c>
+void Detector::filterSidechain (SidechainFilters::Topology& topology, const std::array<const float*, 2>& u,
+                                const ChunkControls& controls, int begin, int end) noexcept
+{
+    SidechainFilters::Stretch<c> filters (topology);
+
+    for (int i = begin; i < end; ++i)
+        filters.process (ChannelPair::load<c> (u[0], u[1], i), sidechainAmounts (controls, i))
+            .template store<c> (filtered[0].data(), filtered[1].data(), i);
+}
+
 template <typename EnvelopeSink>
 void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkControls& controls, EnvelopeSink&& sink) noexcept
 {
     auto& detector = detectors[0];
     const auto [begin, end] = linkedStretch;
-    const auto filtering = sidechain.isActive (controls.highPass, controls.lowPass);
 
     // Sidechain, RMS and saturation first: they do not depend on the envelope (the envelope step reads
     // the running RMS as it was at its own sample, so that is kept per sample).
+    if (sidechain.isActive (controls.highPass, controls.lowPass))
+    {
+        filterSidechain<2> (sidechain.linked, { u0, u1 }, controls, begin, end);
+        u0 = filtered[0].data();
+        u1 = filtered[1].data();
+    }
+
     auto averaged = begin;
 
     const auto averageUpTo = [&] (int limit)
@@ -351,15 +368,7 @@ void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkC
         for (; averaged < limit; ++averaged)
         {
             const auto i = averaged;
-            auto f0 = u0[i], f1 = u1[i];
-
-            if (filtering)
-            {
-                const auto amounts = sidechainAmounts (controls, i);
-                f0 = sidechain.process (sidechain.linked[0], f0, amounts);
-                f1 = sidechain.process (sidechain.linked[1], f1, amounts);
-            }
-
+            const auto f0 = u0[i], f1 = u1[i];
             const auto s = std::abs (f0) >= std::abs (f1) ? f0 : f1;
             linkedSign[(size_t) i] = s;
             linkedRectified[(size_t) i] = detector.rectifyAndAverage (std::max (std::abs (f0), std::abs (f1)), s, constants);
@@ -367,50 +376,62 @@ void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkC
         }
     };
 
-    // The mean square's recurrence runs a few samples ahead of the saturation, in its shadow.
-    constexpr int lead = 8;
-    averageUpTo (std::min (begin + lead, end));
+    // The mean square's recurrence runs a stretch ahead of the saturation, in its shadow; the saturation
+    // takes several groups of four samples at a time, so that their chains of operations overlap.
+    constexpr int stride = 16;
+    averageUpTo (std::min (begin + stride, end));
 
-    for (int i = begin; i < end; i += 4)
+    for (int i = begin; i < end; i += stride)
     {
-        averageUpTo (std::min (i + 4 + lead, end));
+        averageUpTo (std::min (i + 2 * stride, end));
         EnvelopeFollower::saturate (linkedRectified.data(), linkedMeanSquare.data(), linkedRms.data(), linkedLevel.data(),
-                                    i, std::min (i + 4, end));
+                                    i, std::min (i + stride, end));
     }
 
     detector.rmsState = linkedRms[(size_t) end - 1];
 
     const auto& behaviour = constants.vintage ? EnvelopeFollower::linkedVintage : EnvelopeFollower::linkedClassic;
 
-    // The peak hold's short recurrence runs in the shadow of the envelope's long one.
+    // The peak hold's short recurrence runs in the shadow of the envelope's long one. The follower is
+    // a local copy for the loop: its memories then stay in registers, where the compiler cannot prove
+    // that the chunk's stores leave them alone.
+    auto follower = detector;
+
     for (int i = begin; i < end; ++i)
     {
-        const auto level = detector.holdLevel (linkedLevel[(size_t) i], linkedRectified[(size_t) i], constants);
-        linkedEnvelope[(size_t) i] = detector.follow (level, linkedSign[(size_t) i], linkedRms[(size_t) i],
-                                                      constants, shapeAt (i), behaviour);
-        sink (i, linkedEnvelope[(size_t) i]);
+        const auto level = follower.holdLevel (linkedLevel[(size_t) i], linkedRectified[(size_t) i], constants);
+        const auto envelope = follower.follow (level, linkedSign[(size_t) i], linkedRms[(size_t) i],
+                                               constants, shapeAt (i), behaviour);
+        linkedEnvelope[(size_t) i] = envelope;
+        sink (i, envelope);
     }
+
+    detector = follower;
 }
 
 void Detector::runDualMonoDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept
 {
-    const std::array<const float*, 2> u { u0, u1 };
+    std::array<const float*, 2> u { u0, u1 };
     const auto channels = (size_t) std::min (numChannels, 2);
     const auto [begin, end] = dualMonoStretch;
-    const auto filtering = sidechain.isActive (controls.highPass, controls.lowPass);
+
+    if (sidechain.isActive (controls.highPass, controls.lowPass))
+    {
+        withChannelCount ((int) channels, [&] (auto c)
+        {
+            filterSidechain<decltype (c)::value> (sidechain.dualMono, u, controls, begin, end);
+        });
+        u = { filtered[0].data(), filtered[1].data() };
+    }
 
     // The channels' detectors are independent: running them side by side lets their work overlap.
     for (int i = begin; i < end; ++i)
     {
         const auto j = (size_t) i;
-        SidechainFilters::Amounts amounts;
-
-        if (filtering)
-            amounts = sidechainAmounts (controls, i);
 
         for (size_t k = 0; k < channels; ++k)
         {
-            const auto f = filtering ? sidechain.process (sidechain.dualMono[k], u[k][i], amounts) : u[k][i];
+            const auto f = u[k][i];
             channelSign[k][j] = f;
             channelRectified[k][j] = detectors[k + 1].rectifyAndAverage (std::abs (f), f, constants);
             channelMeanSquare[k][j] = detectors[k + 1].meanSquare;
@@ -426,7 +447,10 @@ void Detector::runDualMonoDetector (const float* u0, const float* u1, const Chun
 
     const auto& behaviour = constants.vintage ? EnvelopeFollower::dualMonoVintage : EnvelopeFollower::dualMonoClassic;
 
-    // As in the linked detector, the peak holds run beside the envelope steps.
+    // As in the linked detector, the peak holds run beside the envelope steps, on local copies of the
+    // followers (see runLinkedDetector).
+    std::array<EnvelopeFollower, 2> followers { detectors[1], detectors[2] };
+
     for (int i = begin; i < end; ++i)
     {
         const auto j = (size_t) i;
@@ -434,9 +458,12 @@ void Detector::runDualMonoDetector (const float* u0, const float* u1, const Chun
 
         for (size_t k = 0; k < channels; ++k)
         {
-            auto& detector = detectors[k + 1];
-            const auto level = detector.holdLevel (channelLevel[k][j], channelRectified[k][j], constants);
-            channelEnvelope[k][j] = detector.follow (level, channelSign[k][j], channelRms[k][j], constants, shape, behaviour);
+            auto& follower = followers[k];
+            const auto level = follower.holdLevel (channelLevel[k][j], channelRectified[k][j], constants);
+            channelEnvelope[k][j] = follower.follow (level, channelSign[k][j], channelRms[k][j], constants, shape, behaviour);
         }
     }
+
+    for (size_t k = 0; k < channels; ++k)
+        detectors[k + 1] = followers[k];
 }

@@ -87,6 +87,12 @@ private:
     void runLinkedDetector (const float* u0, const float* u1, const ChunkControls& controls, EnvelopeSink&& sink) noexcept;
     void runLinkedWithGains (const float* u0, const float* u1, float* g0, float* g1, const ChunkControls& controls) noexcept;
     void runDualMonoDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept;
+    /** Samples begin to end of the first c channels of u through one topology's sidechain filters,
+        into filtered.
+    */
+    template <int c>
+    void filterSidechain (SidechainFilters::Topology& topology, const std::array<const float*, 2>& u,
+                          const ChunkControls& controls, int begin, int end) noexcept;
     void computeGains (const float* u0, const float* u1, float* g0, float* g1, int numSamples) noexcept;
     SidechainFilters::Amounts sidechainAmounts (const ChunkControls& controls, int sample) const noexcept;
     float staticGainOf (float level, float u, int sample) const noexcept;
@@ -128,6 +134,7 @@ private:
     int shapeStride = 0;
     Stretch linkedStretch, dualMonoStretch;
     ChunkArray link {}, linkedRectified {}, linkedLevel {}, linkedSign {}, linkedMeanSquare {}, linkedRms {}, linkedEnvelope {};
+    std::array<ChunkArray, 2> filtered {}; // the sidechain filters' output
     std::array<ChunkArray, 2> channelRectified {}, channelLevel {}, channelSign {}, channelMeanSquare {}, channelRms {},
                               channelEnvelope {},
                               staticGain {};

@@ -3,6 +3,8 @@
 #include "DetectorConstants.h"
 #include "LastResultCache.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,12 +65,9 @@ public:
     static float saturate (float rectified, float rms) noexcept
     {
         using DspMath::finiteOr;
-        using PreciseMath::divide;
-        const auto b = finiteOr (divide (rms * rmsWeight + rectified * peakWeight, blendNormaliser), 0.0f);
+        const auto b = finiteOr ((rms * rmsWeight + rectified * peakWeight) / blendSum, 0.0f);
         const auto b1 = std::max (b, 1.0e-6f);
-        const auto b2 = finiteOr (b1 + (divide (PreciseMath::tanh (b1 * saturationDrive), inverseDrive) - b1)
-                                           * saturationAmount,
-                                  b);
+        const auto b2 = finiteOr (b1 + (PreciseMath::tanh (b1 * saturationDrive) / saturationDrive - b1) * saturationAmount, b);
         return std::max (b2, 0.0f);
     }
 
@@ -122,10 +121,38 @@ private:
     static inline const float peakWeight = std::pow (0.75f, 1.75f); // 0.5644
     static constexpr float saturationAmount = 0.03f;
     static constexpr float saturationDrive = 1.0f + 6.0f * saturationAmount; // 1.18
-    // Reciprocals of the blend's sum of weights and of the drive, for PreciseMath::divide.
-    static inline const double blendNormaliser = 1.0 / (double) (peakWeight + rmsWeight);
-    static constexpr double inverseDrive = 1.0 / (double) saturationDrive;
+    static inline const float blendSum = peakWeight + rmsWeight;
     static constexpr float levelMemoryShare = 0.25f;
+
+    // Attack: the target's mix of peak level and RMS, the overshoot and the coefficient blend.
+    static constexpr float attackLevelShare = 0.35f, attackRmsShare = 0.65f;
+    static constexpr float attackOvershoot = 0.03f;
+    static constexpr float attackOvershootGrowth = 0.8f * 0.35f;
+    static constexpr float minAttackExponent = 0.35f;
+
+    // Release: raised target, two-speed release, bump and the logistic blend between the speeds.
+    static constexpr float linkedClassicReferenceShare = 0.45f;
+    static constexpr float releaseBumpStart = 0.01f;
+    static constexpr float densityEffect = 0.35f * 0.6f;
+    static constexpr float overThresholdEffect = 0.8f * 0.45f;
+    static constexpr float fastReleaseMin = 0.01f, slowReleaseMin = 0.012f;
+    static constexpr float slowReleaseScale = 1.2f;
+    static constexpr float logisticSteepness = 22.0f - (0.8f - 0.01f) * 21.85f / 5.99f; // 19.118
+    static constexpr float releaseHoldBack = 0.03f, maxReleaseHoldBack = 0.985f;
+
+    // Release shoulders: two early humps and a late tail, shaped over the release time.
+    static constexpr float shoulder1Depth = (1.0f - 0.05f) / 11.95f;
+    static constexpr float shoulder2Depth = (1.0f - 0.05f) / 11.95f;
+    static constexpr float tailDepth = (1.5f - 0.05f) / 15.95f;
+    static constexpr float shoulder1Length = ReleaseShoulderTable::firstLength;  // 0.0504 s
+    static constexpr float shoulder2Length = ReleaseShoulderTable::secondLength; // 0.15075 s
+    static constexpr float tailTimeScale = (1.2f - 0.05f) * 19.65f / 19.95f + 0.35f; // x tauR
+    static constexpr float tailExponent = (1.5f - 0.05f) * 27.98f / 15.95f + 0.02f; // 2.5636
+    static constexpr float tailOnset = 0.55f;
+
+    /** The logistic blend between the release's two speeds, for p - 0.5. */
+    static float logistic (float centred) noexcept { return 1.0f / (1.0f + PreciseMath::exp (-logisticSteepness * centred)); }
+    static float powerOf (float base, float exponent) noexcept { return PreciseMath::pow (base, exponent); }
 
     float attackStep (float level, float signedSample, float rms, float overThreshold,
                       const DetectorConstants& k, const DetectorShape& shape) noexcept;
@@ -135,3 +162,198 @@ private:
                        const DetectorShape& shape) noexcept;
     float releaseShoulders (float target, float proposed, const DetectorConstants& k) const noexcept;
 };
+
+// The steps are inlined into the detector's loops, so that a follower's memories stay in registers
+// from one sample to the next.
+forcedinline float EnvelopeFollower::follow (float level, float s, float rms, const DetectorConstants& k,
+                                const DetectorShape& shape, const ReleaseBehaviour& behaviour) noexcept
+{
+    const auto holding = attackHold >= 1 && envelope >= level;
+
+    if (envelope < level || holding)
+    {
+        slowMemory = DspMath::clampFinite ((slowMemory - level) * k.slowMemory + level, 0.0f, maxLevel, level);
+        peakMemory = DspMath::clamp (level, 0.0f, maxLevel);
+
+        if (holding)
+        {
+            --attackHold;
+            envelope = DspMath::clampFinite (std::max (envelope, level), 0.0f, maxLevel, level);
+        }
+        else
+        {
+            const auto overThreshold = DspMath::clamp ((level - k.thrGain) / std::max (k.thrGain, 1.0e-6f), 0.0f, 1.0f);
+            envelope = attackStep (level, s, rms, overThreshold, k, shape);
+        }
+
+        releaseBump = 0.0f;
+        inRelease = false;
+        releaseTime = 0.0f;
+        releaseSamples = 0;
+        releaseStartLevel = envelope;
+
+        // Each value the attack side stores is already finite and within its range (the release
+        // reference is left as the last repair left it), so the repairs below would change nothing.
+        return envelope;
+    }
+    else
+    {
+        inAttack = false;
+        attackHold = 0;
+        density = DspMath::clampFinite (density * k.density, 0.0f, 1.0f, 0.0f);
+        slowMemory = DspMath::clampFinite ((slowMemory - level) * k.slowMemory + level, 0.0f, maxLevel, level);
+        peakMemory = DspMath::clampFinite (std::max (k.peakMemory * peakMemory, level), 0.0f, maxLevel, level);
+
+        const auto f = DspMath::clamp ((envelope - k.thrGain) / std::max (2.0f * k.thrGain, 1.0e-6f), 0.0f, 1.0f);
+        const auto target = releaseTarget (level, k);
+        const auto start = ! inRelease;
+
+        if (start)
+        {
+            releaseTime = 0.0f;
+            releaseSamples = 0;
+            releaseStartLevel = envelope;
+        }
+
+        auto candidateCoefficient = k.releaseCandidate;
+
+        if (behaviour.linkedClassic)
+        {
+            if (start)
+                releaseReference = level + linkedClassicReferenceShare * (envelope - level);
+
+            if (k.rf > 1.0e-6f)
+            {
+                const auto tauC = ((DspMath::clamp (envelope / k.thrGain, 0.0f, 1.0f) * 0.14999998f + 0.85f) * k.rf
+                                   + (1.0f - k.rf)) * k.tauR;
+                candidateCoefficient = candidateCoefficientCache.get (DspMath::onePoleCoefficient, tauC, k.sampleRate);
+            }
+        }
+
+        const auto candidate = level + (envelope - level) * candidateCoefficient;
+        const auto stepped = releaseStep (s, target, candidate, start && ! behaviour.linkedClassic, f,
+                                          behaviour, k, shape);
+        envelope = releaseShoulders (target, stepped, k);
+
+        releaseTime += k.secondsPerSample;
+        ++releaseSamples;
+        inRelease = true;
+    }
+
+    // The release clock is the only value left to repair: the shoulders leave the envelope between the
+    // target and the last envelope, the release step leaves its reference between the target and 64
+    // and its bump within +-64, and the phase's start level is an envelope already repaired.
+    releaseTime = DspMath::clampFinite (releaseTime, 0.0f, 60.0f, 0.0f);
+    return envelope;
+}
+
+forcedinline float EnvelopeFollower::attackStep (float level, float s, float rms, float o, const DetectorConstants& k,
+                                    const DetectorShape& shape) noexcept
+{
+    const auto tgt = attackLevelShare * level + attackRmsShare * rms;
+    const auto rise = tgt - envelope;
+    const auto prog = rise / std::max (tgt, 1.0e-6f);
+
+    density = DspMath::clampFinite (std::max (k.density * density, DspMath::clamp (prog, 0.0f, 1.0f)), 0.0f, 1.0f, 0.0f);
+
+    if (! inAttack)
+        attackHold = k.attackHoldSamples;
+
+    const auto p = DspMath::clamp (prog, 0.0f, 1.0f);
+    const auto coef = DspMath::clamp ((0.3f * k.fastAttack + 0.7f * k.slowAttack) * p + (1.0f - p) * k.fastAttack,
+                             1.0e-5f, 0.99999f);
+    const auto e = s >= 0.0f ? 1.0f + shape.attackAsym : std::max (1.0f - shape.attackAsym, minAttackExponent);
+    const auto tgt2 = tgt + (1.0f + attackOvershootGrowth * o) * attackOvershoot * std::max (rise, 0.0f);
+
+    inAttack = true;
+    return DspMath::clampFinite (tgt2 + (envelope - tgt2) * attackPowerCache.get (powerOf, coef, e), 0.0f, maxLevel, envelope);
+}
+
+forcedinline float EnvelopeFollower::releaseTarget (float level, const DetectorConstants& k) const noexcept
+{
+    const auto ff = DspMath::clamp ((envelope - k.thrGain) / std::max (2.0f * k.thrGain, 1.0e-9f), 0.0f, 1.0f);
+    const auto raise = DspMath::clamp ((0.8f * 0.85f + 0.15f) * ff, 0.0f, 3.0f);
+    const auto t = level + raise * 0.05f * std::max (slowMemory - level, 0.0f)
+                   + 0.04f * std::max (peakMemory - level, 0.0f);
+
+    return t < level ? level : std::min (std::max (envelope, level), t);
+}
+
+forcedinline float EnvelopeFollower::releaseStep (float s, float target, float cand, bool start, float f,
+                                     const ReleaseBehaviour& behaviour, const DetectorConstants& k,
+                                     const DetectorShape& shape) noexcept
+{
+    const auto q = DspMath::clamp (behaviour.q0 + 0.4f, 0.001f, 0.999f);
+    const auto d = envelope - target;
+    const auto dpos = std::max (d, 0.0f);
+
+    if (start)
+    {
+        releaseReference = target + d * q;
+        releaseBump = releaseBumpStart * dpos;
+    }
+
+    const auto r = DspMath::clamp (envelope / k.thrGain, 0.0f, 1.0f);
+    const auto E = 1.0f + densityEffect * density + overThresholdEffect * f;
+    const auto levelScale = (0.7f + 0.3f * r) * k.rf + (1.0f - k.rf);
+    const auto s1 = std::max (1.0f / E, 0.3f) * levelScale;
+    const auto a = s >= 0.0f ? 1.04f : 0.96f;
+
+    const auto tau1 = std::max ({ k.tauR * behaviour.k1 * s1 * a, fastReleaseMin, 1.0e-5f });
+    const auto c1 = std::max (fastReleaseCache.get (DspMath::onePoleCoefficient, tau1, k.sampleRate), k.fastReleaseFloor);
+
+    const auto p = DspMath::smoothstep (DspMath::clamp (dpos / std::max (releaseReference - target, 1.0e-9f), 0.0f, 1.0f));
+
+    // E stays within 1..1.57 (density and f are within 0..1), so 1/E is above 0.3 and E x s1 is the level
+    // scale alone: the slow time constant does not wait for the division.
+    const auto tau2 = std::max ({ slowReleaseScale * behaviour.k2 * k.tauR * levelScale * a, slowReleaseMin, 1.0e-5f });
+    const auto c2 = std::max (slowReleaseCache.get (DspMath::onePoleCoefficient, tau2, k.sampleRate), k.slowReleaseFloor);
+
+    // Near the top of the release (p near 1) the slow coefficient dominates, near the target the fast one.
+    const auto g = logisticCache.get (logistic, p - 0.5f);
+
+    releaseBump *= k.releaseBump;
+
+    const auto nxt = std::max (target, target + d * ((1.0f - g) * c1 + g * c2) + releaseBump);
+    const auto z = DspMath::clamp (releaseHoldBack * (1.0f - p), 0.0f, maxReleaseHoldBack);
+    const auto out = cand + ((1.0f - z) * nxt + z * envelope - cand) * shape.releaseShapeBlend;
+
+    releaseReference = DspMath::clampFinite (releaseReference, target, maxLevel, target);
+    releaseBump = DspMath::clampFinite (releaseBump, -maxLevel, maxLevel, 0.0f);
+
+    auto result = out;
+
+    if (result < target)
+        result = target;
+    else if (result > envelope + releaseBump)
+        result = envelope + releaseBump;
+
+    return DspMath::clampFinite (result, 0.0f, maxLevel, envelope);
+}
+
+forcedinline float EnvelopeFollower::releaseShoulders (float target, float proposed, const DetectorConstants& k) const noexcept
+{
+    const auto span = std::max (releaseStartLevel - target, 0.0f);
+
+    if (span <= 1.0e-7f)
+        return DspMath::clampFinite (proposed, 0.0f, maxLevel, envelope);
+
+    const auto t = releaseTime;
+    const auto tailLength = std::max (tailTimeScale * k.tauR, 0.005f);
+    const auto u = DspMath::clamp (t / std::max (tailLength + shoulder1Length + shoulder2Length, 1.0e-4f), 0.0f, 1.0f);
+    auto v = proposed;
+
+    // The tail replaces whatever the shoulders give, so a shoulder is evaluated only before the tail.
+    if (u >= tailOnset)
+        v = target + span * 1.8f * tailDepth * DspMath::unitPower (1.0f - (u - tailOnset) / 0.45f, tailExponent);
+    else if (t < shoulder1Length)
+        v = std::max (proposed, target + span * 1.8f * shoulder1Depth * k.shoulders->powerAt (releaseSamples, t));
+    else if (t < shoulder1Length + shoulder2Length)
+        v = std::max (proposed, target + span * 2.2f * shoulder2Depth * k.shoulders->powerAt (releaseSamples, t));
+
+    if (! std::isfinite (v))
+        v = envelope;
+
+    // The target is a level (0 or more) and the envelope at most 64, so this is also within 0..64.
+    return DspMath::clamp (v, target, envelope);
+}

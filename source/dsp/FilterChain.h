@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChannelPair.h"
+#include "DspMath.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -44,9 +45,10 @@ public:
     /** One stretch of the cascade with its coefficients and state in registers: step takes the next
         sample of both channels through every stage, and the destructor writes the state of the first
         numChannels channels back (the other one is left as it was). Lets a stage run the filters
-        inside its own loop over the samples.
+        inside its own loop over the samples. Without snapping the state is written back as it is,
+        as the framework's filter leaves it after single samples (processSample).
     */
-    template <int numChannels>
+    template <int numChannels, bool snapping = true>
     class Stretch
     {
     public:
@@ -72,10 +74,10 @@ public:
         {
             for (std::size_t s = 0; s < numStages; ++s)
             {
-                chain.state[0][s] = snapped (z1[s].channel0(), z2[s].channel0());
+                chain.state[0][s] = written (z1[s].channel0(), z2[s].channel0());
 
                 if constexpr (numChannels >= 2)
-                    chain.state[1][s] = snapped (z1[s].channel1(), z2[s].channel1());
+                    chain.state[1][s] = written (z1[s].channel1(), z2[s].channel1());
             }
         }
 
@@ -96,10 +98,14 @@ public:
         }
 
     private:
-        static State snapped (float s1, float s2) noexcept
+        static State written (float s1, float s2) noexcept
         {
-            juce::dsp::util::snapToZero (s1);
-            juce::dsp::util::snapToZero (s2);
+            if constexpr (snapping)
+            {
+                juce::dsp::util::snapToZero (s1);
+                juce::dsp::util::snapToZero (s2);
+            }
+
             return { s1, s2 };
         }
 
@@ -130,23 +136,20 @@ public:
     }
 
     /** Samples begin to end of data through every stage, each then replaced by
-        blend (i, unfiltered, filtered) of both channels: the shape of every stage that cross-fades its
-        filtered signal.
+        blend (unfiltered, filtered, lanes), four samples of a channel at a time in the lanes of a
+        ChannelPair, where lanes (values) loads the same samples' entries of another per-sample array:
+        the shape of every stage that cross-fades its filtered signal through a blend without memory.
     */
     template <typename Blend>
     void processBlended (Channels data, int numChannels, int begin, int end, Blend&& blend) noexcept
     {
-        if (begin >= end)
-            return;
+        processCopy (data, { filtered[0].data(), filtered[1].data() }, numChannels, begin, end);
 
-        withChannelCount (numChannels, [&] (auto channels)
-        {
-            constexpr int c = decltype (channels)::value;
-            run<c> (data, begin, end, [&] (int i, ChannelPair y)
+        for (int k = 0; k < numChannels; ++k)
+            forEachFourSamples (data[(size_t) k], data[(size_t) k], begin, end, [&] (ChannelPair dry, auto lanes)
             {
-                blend (i, ChannelPair::load<c> (data[0], data[1], i), y).template store<c> (data[0], data[1], i);
+                return blend (dry, lanes (filtered[(size_t) k].data()), lanes);
             });
-        });
     }
 
 private:
@@ -293,4 +296,5 @@ private:
 
     std::array<Coefficients::Ptr, numStages> designs;
     std::array<std::array<State, numStages>, 2> state {};
+    std::array<std::array<float, (std::size_t) DspMath::maxChunkSamples>, 2> filtered {}; // for processBlended
 };

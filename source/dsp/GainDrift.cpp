@@ -52,8 +52,20 @@ void GainDrift::read (const std::array<float*, 2>& gains, int numChannels, int l
         // Up to the next new target advancing only counts down, so each channel reads a run on its own.
         const auto run = advancing ? std::min (length - i, driftHoldCounter) : length - i;
 
-        for (int k = 0; k < numChannels; ++k)
-            readSmoother (driftSmoothers[(size_t) k], gains[(size_t) k] + i, run);
+        if (numChannels == 2 && driftSmoothers[0].isSmoothing() && driftSmoothers[1].isSmoothing())
+        {
+            // Both ramps in one loop, so that their chains of additions overlap.
+            for (int j = i; j < i + run; ++j)
+            {
+                gains[0][j] = driftSmoothers[0].getNextValue();
+                gains[1][j] = driftSmoothers[1].getNextValue();
+            }
+        }
+        else
+        {
+            for (int k = 0; k < numChannels; ++k)
+                readSmoother (driftSmoothers[(size_t) k], gains[(size_t) k] + i, run);
+        }
 
         if (advancing)
             driftHoldCounter -= run;

@@ -36,21 +36,35 @@ public:
     void prepare (double sampleRate);
 
     /** Samples begin to end of a chunk's channels in place, with amount[i] the GLOW amount of sample i;
-        vintageAt (i) gives the Vintage amount and staticsAt (i) the statics of sample i. Call only for a
-        stretch where the amount is above 1e-6.
+        vintageAt (i) gives the Vintage amount and staticsAt (i) the statics of sample i. uniform says
+        that both are the same for every sample of the stretch. Call only for a stretch where the amount
+        is above 1e-6.
     */
     template <typename VintageAt, typename StaticsAt>
     void process (FilterChain<1>::Channels y, int numChannels, int begin, int end, const float* amount,
-                  VintageAt&& vintageAt, StaticsAt&& staticsAt) noexcept
+                  VintageAt&& vintageAt, StaticsAt&& staticsAt, bool uniform) noexcept
     {
         // Both channels in the lanes of one register; the low boost runs inside the last loop.
         withChannelCount (numChannels, [&] (auto channels)
         {
             constexpr int c = decltype (channels)::value;
 
-            for (int i = begin; i < end; ++i)
-                harmonics (ChannelPair::load<c> (y[0], y[1], i), vintageAt (i), staticsAt (i))
-                    .template store<c> (coloured[0].data(), coloured[1].data(), i);
+            if (uniform)
+            {
+                // The shapers hold nothing from sample to sample: four samples of a channel at a time.
+                const auto vintage = vintageAt (begin);
+                const auto& s = staticsAt (begin);
+
+                for (int k = 0; k < c; ++k)
+                    forEachFourSamples (y[(size_t) k], coloured[(size_t) k].data(), begin, end,
+                                        [&] (ChannelPair x, auto) { return harmonics (x, vintage, s); });
+            }
+            else
+            {
+                for (int i = begin; i < end; ++i)
+                    harmonics (ChannelPair::load<c> (y[0], y[1], i), vintageAt (i), staticsAt (i))
+                        .template store<c> (coloured[0].data(), coloured[1].data(), i);
+            }
 
             colour.process ({ coloured[0].data(), coloured[1].data() }, c, begin, end);
 

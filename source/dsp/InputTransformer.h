@@ -4,6 +4,8 @@
 #include "DspMath.h"
 #include "FilterChain.h"
 
+#include <array>
+
 /** The input transformer's colour: a low-shelf lift at 60 Hz and a slight 10 kHz roll-off, then a
     touch of soft saturation, cross-faded with the dry sample by the stage's amount.
 */
@@ -20,9 +22,13 @@ public:
     template <typename Amount>
     void process (FilterChain<2>::Channels x, int numChannels, int begin, int end, Amount&& amountAt) noexcept
     {
-        filters.processBlended (x, numChannels, begin, end, [&] (int i, ChannelPair dry, ChannelPair y)
+        for (int i = begin; i < end; ++i)
+            amounts[(size_t) i] = amountAt (i);
+
+        // The saturation and the blend hold nothing from sample to sample: four samples of a channel at a time.
+        filters.processBlended (x, numChannels, begin, end, [this] (ChannelPair dry, ChannelPair filtered, auto lanes)
         {
-            return mix (dry, y, ChannelPair::of (amountAt (i)));
+            return mix (dry, filtered, lanes (amounts.data()));
         });
     }
 
@@ -36,4 +42,5 @@ private:
     }
 
     FilterChain<2> filters;
+    std::array<float, (size_t) DspMath::maxChunkSamples> amounts {}; // a chunk's amounts, for the blend
 };

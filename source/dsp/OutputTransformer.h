@@ -4,6 +4,8 @@
 #include "DspMath.h"
 #include "FilterChain.h"
 
+#include <array>
+
 /** The output transformer's colour: low-mid and mid bumps and a gentle high shelf, then a soft
     saturation, cross-faded with the unprocessed sample by the stage's amount.
 */
@@ -20,9 +22,13 @@ public:
     template <typename Amount>
     void process (FilterChain<3>::Channels y, int numChannels, int begin, int end, Amount&& amountAt) noexcept
     {
-        filters.processBlended (y, numChannels, begin, end, [&] (int i, ChannelPair dry, ChannelPair o)
+        for (int i = begin; i < end; ++i)
+            amounts[(size_t) i] = amountAt (i);
+
+        // The saturation and the blend hold nothing from sample to sample: four samples of a channel at a time.
+        filters.processBlended (y, numChannels, begin, end, [this] (ChannelPair dry, ChannelPair filtered, auto lanes)
         {
-            return mix (dry, o, ChannelPair::of (amountAt (i)));
+            return mix (dry, filtered, lanes (amounts.data()));
         });
     }
 
@@ -36,4 +42,5 @@ private:
     }
 
     FilterChain<3> filters;
+    std::array<float, (size_t) DspMath::maxChunkSamples> amounts {}; // a chunk's amounts, for the blend
 };

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 /** Inline exponential, logarithm, power and tanh for the detector's per-sample work.
 
-    They compute in double precision with errors far below float resolution (a relative error under
-    1e-13 before the final rounding), so each float result is the correctly rounded value or one float
-    step from it: as exact as the C library's float functions, but without a call, so the compiler
-    can keep several samples' work in flight. NaN passes through, infinities give the limits.
+    exp, log and pow compute in double precision with series only as long as a float result needs (a
+    relative error under 2e-9 before the final rounding, where a float step is 6e-8), tanh in float
+    with a fitted series; each float result lies within two float steps of the correctly rounded value.
+    They are inline, without a call, so the compiler can keep several samples' work in flight. NaN
+    passes through, infinities give the limits.
 */
 namespace PreciseMath
 {
@@ -32,18 +34,44 @@ namespace PreciseMath
         inline constexpr double ln2Hi = 0x1.62e42fefa0000p-1, ln2Lo = 0x1.cf79abc9e3b3ap-40;
         inline constexpr double roundingShifter = 0x1.8p52; // adding it rounds to an integer in the low bits
 
-        inline std::uint64_t bitsOf (double x) noexcept
+        /** The bits of x as a value of type To of the same size (or the other way round). */
+        template <typename To, typename From>
+        To bitCast (From x) noexcept
         {
-            std::uint64_t bits;
-            std::memcpy (&bits, &x, sizeof bits);
-            return bits;
+            static_assert (sizeof (To) == sizeof (From));
+            To result;
+            std::memcpy (&result, &x, sizeof result);
+            return result;
         }
 
-        inline double fromBits (std::uint64_t bits) noexcept
+        inline std::uint64_t bitsOf (double x) noexcept { return bitCast<std::uint64_t> (x); }
+        inline double fromBits (std::uint64_t bits) noexcept { return bitCast<double> (bits); }
+
+        // tanh x = x + x^3 P (x^2) below |x| = 0.625, P fitted to a relative error under 5e-9 of tanh.
+        inline constexpr float tanhSeriesLimit = 0.625f;
+        inline constexpr float tanhSeries[5] { -0.33333279208374067f, 0.1333138135364054f, -0.05373531875900106f,
+                                               0.020626291480352523f, -0.005691985254379005f };
+
+        // e^y = 2^n e^r in float, ln2 split so that n ln2Hi is exact for the n that tanh needs.
+        inline constexpr float log2e = 1.44269504f, ln2FloatHi = 0.693145751953125f, ln2FloatLo = 1.42860677e-06f;
+        inline constexpr float floatRoundingShifter = 0x1.8p23f;
+        inline constexpr float expFloatSeries[8] { 1.0f, 1.0f, 1.0f / 2.0f, 1.0f / 6.0f, 1.0f / 24.0f, 1.0f / 120.0f,
+                                                   1.0f / 720.0f, 1.0f / 5040.0f };
+
+        /** e^y for y within 1.25..40 (tanh's other branch), within one float step: |r| <= ln2 / 2 and
+            the series to degree 7 leaves a remainder under 6e-9.
+        */
+        inline float expAboveOne (float y) noexcept
         {
-            double x;
-            std::memcpy (&x, &bits, sizeof x);
-            return x;
+            const auto shifted = y * log2e + floatRoundingShifter;
+            const auto n = shifted - floatRoundingShifter;
+            const auto r = (y - n * ln2FloatHi) - n * ln2FloatLo;
+            auto p = expFloatSeries[7];
+
+            for (int i = 6; i >= 0; --i)
+                p = p * r + expFloatSeries[i];
+
+            return bitCast<float> (bitCast<std::uint32_t> (p) + ((bitCast<std::uint32_t> (shifted) - bitCast<std::uint32_t> (floatRoundingShifter)) << 23));
         }
     }
 
@@ -52,11 +80,10 @@ namespace PreciseMath
     {
         using namespace Detail;
 
-        // e^r to degree 5: the remainder is below 3e-15 of the result.
+        // e^r to degree 3: for |r| <= ln2 / 64 the remainder is below 6e-10 of the result.
         const auto series = [] (double r)
         {
-            const auto r2 = r * r;
-            return (1.0 + r) + r2 * ((0.5 + r * (1.0 / 6.0)) + r2 * ((1.0 / 24.0) + r * (1.0 / 120.0)));
+            return (1.0 + r) + (r * r) * (0.5 + r * (1.0 / 6.0));
         };
 
         // Below ln2 / 64 the reduction below gives k = 0, r = x and a scale of exactly 1: the series
@@ -80,23 +107,6 @@ namespace PreciseMath
         return scale * series (r);
     }
 
-    /** e^x - 1, accurate also for small x. */
-    inline double expm1 (double x) noexcept
-    {
-        if (std::abs (x) < 0.34657359027997264) // ln2 / 2
-        {
-            // Taylor series to degree 10: the remainder is below 1e-12 of the result. Evaluated in
-            // pairs of terms (Estrin's scheme), so its chain of dependent operations is short.
-            const auto x2 = x * x, x4 = x2 * x2, x8 = x4 * x4;
-            const auto low = (1.0 + x * (1.0 / 2.0)) + x2 * ((1.0 / 6.0) + x * (1.0 / 24.0));
-            const auto middle = ((1.0 / 120.0) + x * (1.0 / 720.0)) + x2 * ((1.0 / 5040.0) + x * (1.0 / 40320.0));
-            const auto high = (1.0 / 362880.0) + x * (1.0 / 3628800.0);
-            return x * ((low + x4 * middle) + x8 * high);
-        }
-
-        return exp (x) - 1.0;
-    }
-
     /** The natural logarithm; 0, negative, infinite and NaN arguments take the C library's results. */
     inline double log (double x) noexcept
     {
@@ -106,17 +116,16 @@ namespace PreciseMath
             return std::log (x);
 
         // Within 1/16 of 1 (the attack's coefficients are) the series of ln (1 + t) needs no division:
-        // to t^13 its remainder is below 2e-17 of the result. t is exact there.
+        // to t^8 its remainder is below 3e-11 of the result. t is exact there.
         const auto t = x - 1.0;
 
         if (std::abs (t) < 1.0 / 16.0)
         {
-            const auto t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
+            const auto t2 = t * t, t4 = t2 * t2;
             const auto pair = [t] (double a, double b) { return a - t * b; };
             const auto low = pair (1.0, 1.0 / 2.0) + t2 * pair (1.0 / 3.0, 1.0 / 4.0);
-            const auto middle = pair (1.0 / 5.0, 1.0 / 6.0) + t2 * pair (1.0 / 7.0, 1.0 / 8.0);
-            const auto high = pair (1.0 / 9.0, 1.0 / 10.0) + t2 * pair (1.0 / 11.0, 1.0 / 12.0);
-            return t * ((low + t4 * middle) + t8 * (high + t4 * (1.0 / 13.0)));
+            const auto high = pair (1.0 / 5.0, 1.0 / 6.0) + t2 * pair (1.0 / 7.0, 1.0 / 8.0);
+            return t * (low + t4 * high);
         }
 
         // x = 2^e m with m in [sqrt (0.5), sqrt (2)).
@@ -124,24 +133,14 @@ namespace PreciseMath
         const auto e = (std::int64_t) offset >> 52;
         const auto m = fromBits (bitsOf (x) - ((std::uint64_t) e << 52));
 
-        // ln m = 2 atanh (s) with s = (m - 1) / (m + 1), |s| <= 0.1716: series to s^15, in pairs of
-        // terms (Estrin's scheme) for a short chain of dependent operations.
+        // ln m = 2 atanh (s) with s = (m - 1) / (m + 1), |s| <= 0.1716: series to s^11 (the remainder
+        // is below 1e-10 of the result), in pairs of terms (Estrin's scheme) for a short chain of
+        // dependent operations.
         const auto s = (m - 1.0) / (m + 1.0);
-        const auto s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
-        const auto series = (((1.0 / 3.0) + s2 * (1.0 / 5.0)) + s4 * ((1.0 / 7.0) + s2 * (1.0 / 9.0)))
-                            + s8 * (((1.0 / 11.0) + s2 * (1.0 / 13.0)) + s4 * (1.0 / 15.0));
+        const auto s2 = s * s, s4 = s2 * s2;
+        const auto series = ((1.0 / 3.0) + s2 * (1.0 / 5.0)) + s4 * (((1.0 / 7.0) + s2 * (1.0 / 9.0)) + s4 * (1.0 / 11.0));
         const auto ed = (double) e;
         return ed * ln2Hi + (2.0 * s + (ed * ln2Lo + 2.0 * s * s2 * series));
-    }
-
-    /** x / d for a divisor fixed in advance, as a product with the divisor's reciprocal in double
-        precision (reciprocal = 1.0 / (double) d). The product's error is far smaller than the distance
-        of any float quotient from a rounding boundary, so the result is exactly the float quotient,
-        without the division's long latency.
-    */
-    inline float divide (float x, double reciprocal) noexcept
-    {
-        return (float) ((double) x * reciprocal);
     }
 
     inline float exp (float x) noexcept { return (float) exp ((double) x); }
@@ -157,13 +156,31 @@ namespace PreciseMath
         return (float) exp ((double) exponent * log ((double) base));
     }
 
-    /** tanh x = (e^2x - 1) / (e^2x + 1). */
+    /** tanh x in float arithmetic, within two float steps of the correctly rounded value. The same
+        steps run in the lanes of PreciseMathLanes::tanh.
+    */
     inline float tanh (float x) noexcept
     {
-        // Beyond |x| = 20 the float result is +-1; the limit also keeps e^2x finite.
-        const auto limited = x > 20.0f ? 20.0f : (x < -20.0f ? -20.0f : x);
-        const auto e = expm1 (2.0 * (double) limited);
-        return (float) (e / (e + 2.0));
+        using namespace Detail;
+        const auto ax = std::abs (x);
+
+        if (ax < tanhSeriesLimit)
+        {
+            const auto t = x * x;
+            auto p = tanhSeries[4];
+
+            for (int i = 3; i >= 0; --i)
+                p = p * t + tanhSeries[i];
+
+            return x + (x * t) * p;
+        }
+
+        if (std::isnan (x))
+            return x;
+
+        // Beyond |x| = 20 the float result is +-1; the limit also keeps e^2|x| finite.
+        const auto e = expAboveOne (2.0f * std::min (ax, 20.0f));
+        return std::copysign (1.0f - 2.0f / (e + 1.0f), x);
     }
 
     /** 10^(dB / 20) as e^(dB ln10 / 20). */

@@ -36,12 +36,26 @@ public:
     void prepare (double sampleRate);
 
     /** Samples begin to end of a chunk's channels in place, with amount[i] the PUSH amount of sample i;
-        staticsAt (i) gives the statics for sample i. Call only for a stretch where the amount is above 1e-6.
+        staticsAt (i) gives the statics for sample i, and uniform says they are the same for every
+        sample of the stretch. Call only for a stretch where the amount is above 1e-6.
     */
     template <typename StaticsAt>
     void process (FilterChain<1>::Channels y, int numChannels, int begin, int end, const float* amount,
-                  StaticsAt&& staticsAt) noexcept
+                  StaticsAt&& staticsAt, bool uniform) noexcept
     {
+        if (uniform)
+        {
+            // The tilt first; the shaper holds nothing from sample to sample, so it then takes four
+            // samples of a channel at a time.
+            const auto& s = staticsAt (begin);
+            tilt.processBlended (y, numChannels, begin, end, [&] (ChannelPair out, ChannelPair tilted, auto lanes)
+            {
+                return shape (out, tilted, lanes (amount), s);
+            });
+
+            return;
+        }
+
         // Both channels in the lanes of one register, with the tilt filter in the same loop.
         withChannelCount (numChannels, [&] (auto channels)
         {
@@ -50,16 +64,20 @@ public:
 
             for (int i = begin; i < end; ++i)
             {
-                const auto& s = staticsAt (i);
                 const auto out = ChannelPair::load<c> (y[0], y[1], i);
-                const auto t = tilted.step (out);
-                const auto a = DspMath::softClipRational (t * s.drive);
-                const auto b = (DspMath::softClipRational ((t + s.bias) * s.drive) - s.biasOut) * s.norm;
-                (out + ((a + (b - a) * 0.15f * amount[i]) * s.makeup - out) * amount[i]).template store<c> (y[0], y[1], i);
+                shape (out, tilted.step (out), ChannelPair::of (amount[i]), staticsAt (i)).template store<c> (y[0], y[1], i);
             }
         });
     }
 
 private:
+    /** The biased shaper on the tilted sample t, blended into out by the amount. */
+    static ChannelPair shape (ChannelPair out, ChannelPair t, ChannelPair amount, const Statics& s) noexcept
+    {
+        const auto a = DspMath::softClipRational (t * s.drive);
+        const auto b = (DspMath::softClipRational ((t + s.bias) * s.drive) - s.biasOut) * s.norm;
+        return out + ((a + (b - a) * 0.15f * amount) * s.makeup - out) * amount;
+    }
+
     FilterChain<1> tilt;
 };

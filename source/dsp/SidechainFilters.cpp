@@ -23,29 +23,14 @@ void SidechainFilters::prepare (float sampleRate, int index)
     sidechainHpfCoefficients = new juce::dsp::IIR::Coefficients<float> (sidechainHpfTable[(size_t) index]);
     lowPassCoefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (sampleRate, lowPassHz, lowPassQ);
 
-    for (auto* pairs : { &linked, &dualMono })
+    // Giving a design clears the filters' memories.
+    for (auto* topology : { &linked, &dualMono })
     {
-        for (auto& pair : *pairs)
-        {
-            pair.highPass.coefficients = sidechainHpfCoefficients;
-            pair.lowPass.coefficients = lowPassCoefficients;
-        }
+        topology->highPass.setStage (0, sidechainHpfCoefficients);
+        topology->lowPass.setStage (0, lowPassCoefficients);
     }
 
     lastSidechainHpfHz = index >= 1 ? (float) (index + 9) : 10.0f;
-    reset();
-}
-
-void SidechainFilters::reset() noexcept
-{
-    for (auto* pairs : { &linked, &dualMono })
-    {
-        for (auto& pair : *pairs)
-        {
-            pair.highPass.reset();
-            pair.lowPass.reset();
-        }
-    }
 }
 
 void SidechainFilters::selectCutoff (int index) noexcept

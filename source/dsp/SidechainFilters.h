@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlockRamp.h"
+#include "FilterChain.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -23,9 +24,10 @@ class SidechainFilters
 public:
     static constexpr int numRows = 242;
 
-    struct Pair
+    /** One detector topology's filters: a high-pass and a low-pass for both channels. */
+    struct Topology
     {
-        juce::dsp::IIR::Filter<float> highPass, lowPass;
+        FilterChain<1> highPass, lowPass;
     };
 
     /** Per-sample amounts (0 = filter out, 1 = in) and whether they move in this block. */
@@ -36,7 +38,7 @@ public:
     };
 
     /** Designs every table row and both coefficient objects for the sample rate, loads the row of the
-        given index (0 loads the 10 Hz row) and resets the filters. Allocates; not for the audio thread.
+        given index (0 loads the 10 Hz row) and clears the filters. Allocates; not for the audio thread.
     */
     void prepare (float sampleRate, int index);
 
@@ -52,18 +54,34 @@ public:
         return active (highPassAmount) || active (lowPassAmount);
     }
 
-    float process (Pair& pair, float x, const Amounts& amounts) noexcept
+    /** One topology's filters over a stretch of samples, both channels in the lanes of a register
+        (channel 1's memories are written back only with two channels). Each filter runs only where its
+        amount is above 1e-6 or moving, and cross-fades its output in by the amount; a filter that does
+        not run keeps its memories.
+    */
+    template <int numChannels>
+    class Stretch
     {
-        if (amounts.highPass > 1.0e-6f || amounts.highPassRamping)
-            x += (pair.highPass.processSample (x) - x) * amounts.highPass;
+    public:
+        explicit Stretch (Topology& topology) noexcept : highPass (topology.highPass), lowPass (topology.lowPass) {}
 
-        if (amounts.lowPass > 1.0e-6f || amounts.lowPassRamping)
-            x += (pair.lowPass.processSample (x) - x) * amounts.lowPass;
+        ChannelPair process (ChannelPair x, const Amounts& amounts) noexcept
+        {
+            if (amounts.highPass > 1.0e-6f || amounts.highPassRamping)
+                x = x + (highPass.step (x) - x) * amounts.highPass;
 
-        return x;
-    }
+            if (amounts.lowPass > 1.0e-6f || amounts.lowPassRamping)
+                x = x + (lowPass.step (x) - x) * amounts.lowPass;
 
-    std::array<Pair, 2> linked, dualMono;
+            return x;
+        }
+
+    private:
+        // Sample by sample, as the framework's filters run them: no snapping of the memories.
+        FilterChain<1>::Stretch<numChannels, false> highPass, lowPass;
+    };
+
+    Topology linked, dualMono;
 
     /** The cut-off of the row last loaded, -1 before the first prepare. */
     float getLastCutoffHz() const noexcept { return lastSidechainHpfHz; }
@@ -74,8 +92,6 @@ public:
     }
 
 private:
-    void reset() noexcept;
-
     static constexpr float highPassQ = 0.707f;
     static constexpr float lowPassHz = 3000.0f;
     static constexpr float lowPassQ = 1.0f;

@@ -1,5 +1,5 @@
 #include "dsp/EnvelopeFollower.h"
-#include "dsp/PreciseMathPairs.h"
+#include "dsp/PreciseMathLanes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace
     std::vector<double> arguments (double from, double to, int points)
     {
         std::vector<double> values { 0.0, -0.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                                     std::numeric_limits<double>::quiet_NaN(), 1.0e-300, 0.0108, 0.34657359027997264, 708.5, 800.0 };
+                                     std::numeric_limits<double>::quiet_NaN(), 1.0e-300, 0.625, 0.62499997, 20.0, 20.000002 };
 
         for (int i = 0; i <= points; ++i)
         {
@@ -33,24 +33,22 @@ namespace
     }
 }
 
-// The paired functions must give each lane exactly the scalar result, branches included.
-TEST (SaturationLanes, PairedExponentialsMatchTheScalarOnes)
+// The lanes must give each sample exactly the scalar result, branches included.
+TEST (SaturationLanes, LaneTanhMatchesTheScalarOne)
 {
     const auto values = arguments (1.0e-9, 750.0, 200000);
 
-    for (size_t i = 0; i + 1 < values.size(); ++i)
+    for (size_t i = 0; i + 3 < values.size(); i += 4)
     {
-        const auto x = _mm_set_pd (values[i + 1], values[i]);
-        double e[2], m[2];
-        _mm_storeu_pd (e, PreciseMathPairs::exp (x));
-        _mm_storeu_pd (m, PreciseMathPairs::expm1 (x));
+        alignas (16) float x[4], t[4];
 
-        for (int lane = 0; lane < 2; ++lane)
-        {
-            const auto v = values[i + (size_t) lane];
-            ASSERT_TRUE (sameBits (e[lane], PreciseMath::exp (v))) << "exp " << v;
-            ASSERT_TRUE (sameBits (m[lane], PreciseMath::expm1 (v))) << "expm1 " << v;
-        }
+        for (size_t lane = 0; lane < 4; ++lane)
+            x[lane] = (float) values[i + lane];
+
+        _mm_store_ps (t, PreciseMathLanes::tanh (_mm_load_ps (x)));
+
+        for (size_t lane = 0; lane < 4; ++lane)
+            ASSERT_TRUE (sameBits (t[lane], PreciseMath::tanh (x[lane]))) << "tanh " << x[lane];
     }
 }
 

@@ -1,6 +1,8 @@
 #include "PrivateXServer.h"
 
 #include <csignal>
+#include <fcntl.h>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -30,11 +32,41 @@ namespace
                 close (extraFd);
             }
 
+            // Not the test's output: a server left behind by a test process that crashed would hold
+            // it open, and CTest waits for it to close. A display held by another server is tried and
+            // passed over, and its complaint is no news either.
+            if (const auto devNull = open ("/dev/null", O_RDWR); devNull >= 0)
+            {
+                dup2 (devNull, STDOUT_FILENO);
+                dup2 (devNull, STDERR_FILENO);
+                close (devNull);
+            }
+
             execvp (argv[0], const_cast<char* const*> (argv));
             _exit (127);
         }
 
         return pid;
+    }
+
+    // A window manager that starts after a test has mapped its window takes that window over later,
+    // moving the focus and the pointer's window under the test's feet: wait until it has announced
+    // itself on the root window (the property is on the display in DISPLAY).
+    bool windowManagerIsRunning()
+    {
+        auto* pipe = popen ("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", "r");
+
+        if (pipe == nullptr)
+            return false;
+
+        std::string output;
+        char buffer[256];
+
+        while (fgets (buffer, sizeof (buffer), pipe) != nullptr)
+            output += buffer;
+
+        pclose (pipe);
+        return output.find ("window id") != std::string::npos;
     }
 
     void stop (pid_t pid)
@@ -60,8 +92,28 @@ PrivateXServer::PrivateXServer()
 
     // The framework's windows need a window manager to map and take the focus.
     const char* managerArgs[] = { "matchbox-window-manager", "-use_titlebar", "no", nullptr };
-    windowManagerPid = spawn (managerArgs);
-    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    // It may fail to connect to a server that has only just started; then it is started again.
+    for (int start = 0; start < 3 && ! windowManagerIsRunning(); ++start)
+    {
+        windowManagerPid = spawn (managerArgs);
+
+        for (int poll = 0; poll < 200 && ! windowManagerIsRunning(); ++poll)
+        {
+            if (waitpid (windowManagerPid, nullptr, WNOHANG) == windowManagerPid)
+            {
+                windowManagerPid = -1;
+                break;
+            }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (25));
+        }
+
+        if (! windowManagerIsRunning() && start < 2)
+        {
+            stop (windowManagerPid);
+            windowManagerPid = -1;
+        }
+    }
 }
 
 void PrivateXServer::startServer (int number)

@@ -7,6 +7,19 @@ juce::Image snapshot (juce::Component& component, float scale)
     return component.createComponentSnapshot (component.getLocalBounds(), true, scale);
 }
 
+bool imagesEqual (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
 bool writePng (const juce::Image& image, const juce::File& file)
 {
     if (! image.isValid() || ! file.getParentDirectory().createDirectory())

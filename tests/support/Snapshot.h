@@ -7,6 +7,9 @@ namespace TestSupport
 /** Paints the component headless at the scale (1 or 2 for the gallery). */
 juce::Image snapshot (juce::Component& component, float scale = 1.0f);
 
+/** True when both images have the same size and the same pixels. */
+bool imagesEqual (const juce::Image& a, const juce::Image& b);
+
 /** Writes the image as PNG, creating the folder; false on failure. */
 bool writePng (const juce::Image& image, const juce::File& file);
 

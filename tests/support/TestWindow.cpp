@@ -37,7 +37,7 @@ TestWindow::~TestWindow()
 
 bool TestWindow::waitUntilReady (int timeoutMilliseconds)
 {
-    return pumpMessagesUntil ([this]
+    const auto focused = pumpMessagesUntil ([this]
     {
         if (! holder->isShowing() || window->getPeer() == nullptr)
             return false;
@@ -46,6 +46,31 @@ bool TestWindow::waitUntilReady (int timeoutMilliseconds)
             window->toFront (true);
 
         return window->getPeer()->isFocused();
+    }, timeoutMilliseconds);
+
+    if (! focused)
+        return false;
+
+    // The window manager may still move or resize the window after it has the focus; screen
+    // positions hold only once its bounds have stopped changing.
+    constexpr double settledMilliseconds = 200.0;
+    auto bounds = window->getPeer()->getBounds();
+    auto unchangedSince = juce::Time::getMillisecondCounterHiRes();
+
+    return pumpMessagesUntil ([&]
+    {
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+
+        if (window->getPeer() == nullptr)
+            return false;
+
+        if (window->getPeer()->getBounds() != bounds)
+        {
+            bounds = window->getPeer()->getBounds();
+            unchangedSince = now;
+        }
+
+        return now - unchangedSince >= settledMilliseconds;
     }, timeoutMilliseconds);
 }
 

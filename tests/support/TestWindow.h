@@ -17,7 +17,8 @@ public:
     explicit TestWindow (juce::Component& content, juce::Colour background = juce::Colours::darkgrey);
     ~TestWindow();
 
-    /** Pumps the message loop until the component is showing and its window has the keyboard focus. */
+    /** Pumps the message loop until the component is showing, its window has the keyboard focus and
+        the window manager has stopped moving it. */
     bool waitUntilReady (int timeoutMilliseconds = 5000);
 
     /** Screen position of a point given in the component's own coordinates. */

@@ -59,7 +59,8 @@ bool click (int button, int repeat)       { return run ({ "click", "--repeat", j
 bool key (const juce::String& keys)       { return run ({ "key", "--clearmodifiers", keys }); }
 bool keyDown (const juce::String& name)   { return run ({ "keydown", name }); }
 bool keyUp (const juce::String& name)     { return run ({ "keyup", name }); }
-bool type (const juce::String& text)      { return run ({ "type", "--delay", "20", text }, 80); }
+// "--" ends the options, so a text that starts with "-" is typed too.
+bool type (const juce::String& text)      { return run ({ "type", "--delay", "20", "--", text }, 80); }
 
 bool moveTo (const juce::Component& component, juce::Point<int> localPoint)
 {

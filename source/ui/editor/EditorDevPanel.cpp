@@ -67,6 +67,9 @@ void TorvelAudioProcessorEditor::setupDevCaption (juce::Label& label, const juce
     label.setFont (makeMontserratFont (15.0f));
     label.setColour (juce::Label::textColourId, juce::Colours::white);
     label.setJustificationType (juce::Justification::centred);
+    // The caption is only as wide as its knob: without the label's side margins the longer captions
+    // keep their shape instead of being squeezed.
+    label.setBorderSize ({ 1, 0, 1, 0 });
     label.setInterceptsMouseClicks (false, false);
 }
 

@@ -78,6 +78,14 @@ void TorvelAudioProcessorEditor::unregisterDialog (juce::Component* host)
     dialogStack = std::move (remaining);
     topDialog = dialogStack.empty() ? nullptr : dialogStack.back().getComponent();
     dialogCount = (int) dialogStack.size();
+
+    // An open dialog took the bypass dim away; the next poll puts it back while "Bypass" is on.
+    if (dialogCount == 0)
+    {
+        pendingBypass = true;
+        raisePoller();
+    }
+
     refreshOverlayOrder();
 }
 

@@ -49,40 +49,6 @@ juce::String unitPercentText (double unit)
     return percentText (unit * 100.0);
 }
 
-std::optional<double> readPlainNumber (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-
-    if (trimmed.isEmpty())
-        return std::nullopt;
-
-    int digits = 0, points = 0, commas = 0, index = 0;
-
-    for (auto c : trimmed)
-    {
-        if (juce::CharacterFunctions::isDigit (c))
-            ++digits;
-        else if (c == '.')
-            ++points;
-        else if (c == ',')
-            ++commas;
-        else if (! ((c == '+' || c == '-') && index == 0))
-            return std::nullopt;
-
-        ++index;
-    }
-
-    if (digits == 0 || points > 1 || commas > 1 || (points > 0 && commas > 0))
-        return std::nullopt;
-
-    const auto value = trimmed.replaceCharacter (',', '.').getDoubleValue();
-
-    if (! std::isfinite (value))
-        return std::nullopt;
-
-    return value;
-}
-
 double percentParser (const juce::String& text, double current)
 {
     if (text.trim().isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/toolkit/PlainNumber.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -22,9 +24,9 @@ namespace KnobValueTexts
     /** The same for a 0..1 value. */
     juce::String unitPercentText (double unit);
 
-    /** A trimmed text of digits with at most one "." or one "," (read as "."), an optional leading
-        sign and at least one digit, that gives a finite number. */
-    std::optional<double> readPlainNumber (const juce::String& text);
+    /** The number reader of the parsers, the sliders' own (a trimmed text of digits with at most one
+        "." or one ",", an optional leading sign, giving a finite number). */
+    using ::readPlainNumber;
 
     /** Typed percent (a trailing "%" allowed) clamped to 0..100; unreadable keeps `current`. */
     double percentParser (const juce::String& text, double current);

@@ -6,6 +6,7 @@
 #include "processor/ParameterIds.h"
 #include "ui/toolkit/AaxAutomation.h"
 #include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/HalfScaleArtwork.h"
 
 #include <BinaryData.h>
 
@@ -297,6 +298,15 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
     cachedDirty[0] = processor.isStateDirty (0);
     cachedDirty[1] = processor.isStateDirty (1);
 
+    // A bypass that was on before the editor opened dims it too, from the first poll on; the
+    // listener keeps the flag from here.
+    if (auto* bypass = tree.getRawParameterValue (ParamIds::bypass); bypass != nullptr && bypass->load() > 0.5f)
+    {
+        lastBypassOn = true;
+        pendingBypass = true;
+        raisePoller();
+    }
+
     for (const auto& id : trackedIds)
         if (tree.getParameter (id) != nullptr)
             tree.addParameterListener (id, this);
@@ -330,6 +340,10 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
     limiterButton.repaint();
 
     addMouseListener (this, true);
+
+    // The attachments' first updates reach `buttonClicked` like clicks; nothing has been clicked yet.
+    buttonHighlight.fadeOut();
+
     refreshOverlayOrder();
 }
 
@@ -373,7 +387,7 @@ TorvelAudioProcessorEditor::~TorvelAudioProcessorEditor()
         attachment.reset();
 
     removeMouseListener (this);
-    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+    cancelOwnAnimations();
     panelAnimator.cancelAllAnimations (false);
 
     for (auto* fader : { &ratioFader, &thresholdFader, &pushFader, &glowFader })
@@ -411,6 +425,22 @@ TorvelAudioProcessorEditor::~TorvelAudioProcessorEditor()
         removeKeyListener (keyListener.get());
         keyListener.reset();
     }
+}
+
+void TorvelAudioProcessorEditor::cancelOwnAnimations()
+{
+    // The desktop's animator serves every editor in the process: cancelling all of its animations
+    // would freeze another instance's panel or menu half faded.
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    std::vector<juce::Component*> animated;
+
+    for (auto* child : getChildren())
+        if (animator.isAnimating (child))
+            animated.push_back (child);
+
+    // Cancelling deletes the fade-out snapshots among the children, so they are collected first.
+    for (auto* child : animated)
+        animator.cancelAnimation (child, false);
 }
 
 //==============================================================================
@@ -536,7 +566,7 @@ void TorvelAudioProcessorEditor::paint (juce::Graphics& g)
     }
 
     if (! g.getClipBounds().isEmpty())
-        g.drawImageTransformed (backgroundImage, juce::AffineTransform::scale (0.5f));
+        drawArtworkAtHalfScale (g, backgroundImage, backgroundHalfSizeCopy);
 }
 
 void TorvelAudioProcessorEditor::resized()

@@ -107,6 +107,7 @@ private:
     void bindScHpfControl();
     void buildDevPanel();
     void layoutPanels();
+    void cancelOwnAnimations();
 
     //==============================================================================
     // Commands, buttons and panels
@@ -201,6 +202,7 @@ private:
 
     juce::Image backgroundImage;
     juce::Image vintageImage;
+    juce::Image backgroundHalfSizeCopy;
     ModBackgroundLayer modBackground;
     OstKestorLookAndFeel knobLookAndFeel;
     float modeAmount = 0.0f;
@@ -246,7 +248,8 @@ private:
     std::unique_ptr<OstDialog::InfoKeyListener> keyListener;
     std::atomic<bool> lastBypassOn { false }, lastModeVintage { false };
     int devPage = 0;
-    bool closing = false;
+    // Read by `parameterChanged` on the host's threads while the destructor sets it.
+    std::atomic<bool> closing { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelAudioProcessorEditor)
 };

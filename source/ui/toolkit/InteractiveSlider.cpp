@@ -177,8 +177,8 @@ double InteractiveSlider::getValueFromText (const juce::String& text)
 
     if (valueParser != nullptr)
         result = valueParser (trimmed, current);
-    else if (readPlainNumber (trimmed, result))
-        result = std::trunc (result * 100.0) / 100.0;
+    else if (const auto typed = readPlainNumber (trimmed))
+        result = std::trunc (*typed * 100.0) / 100.0;
 
     // An owner's parser may hand back anything; the range and the host must never see a NaN.
     if (! std::isfinite (result))

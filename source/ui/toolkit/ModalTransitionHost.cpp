@@ -1,5 +1,7 @@
 #include "ModalTransitionHost.h"
 
+#include "Easing.h"
+
 #include <utility>
 
 namespace Ostrel::ui
@@ -9,8 +11,6 @@ namespace
     constexpr double fadeMs = 250.0;
     constexpr int fadeTickMs = 16;
     constexpr float maxDimAlpha = 0.55f;
-
-    float smoothstep (float t) noexcept { return (3.0f - 2.0f * t) * t * t; }
 
     template <typename Visitor>
     void forEachSiblingHost (juce::Component& self, bool topmostFirst, Visitor&& visit)

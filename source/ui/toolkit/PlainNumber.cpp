@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-bool readPlainNumber (const juce::String& text, double& value)
+std::optional<double> readPlainNumber (const juce::String& text)
 {
     const auto trimmed = text.trim();
     bool digit = false, point = false, comma = false;
@@ -18,17 +18,16 @@ bool readPlainNumber (const juce::String& text, double& value)
         else if (c == ',' && ! comma)
             comma = true;
         else if (! ((c == '+' || c == '-') && i == 0))
-            return false;
+            return std::nullopt;
     }
 
     if (! digit || (point && comma))
-        return false;
+        return std::nullopt;
 
     const auto parsed = trimmed.replaceCharacter (',', '.').getDoubleValue();
 
     if (! std::isfinite (parsed))
-        return false;
+        return std::nullopt;
 
-    value = parsed;
-    return true;
+    return parsed;
 }

@@ -171,6 +171,11 @@ TEST (EditorCommands, ClickedButtonsFlashExceptThePresetDisplay)
     EditorFixture f;
     auto& a = f.access;
 
+    // The attachments' first updates at opening are no clicks, and the display never flashes.
+    EXPECT_FALSE (a.buttonHighlight().isVisible());
+    f.editor->buttonClicked (&a.presetDisplay());
+    EXPECT_FALSE (a.buttonHighlight().isVisible());
+
     f.editor->buttonClicked (&a.kneeButton());
     EXPECT_TRUE (a.buttonHighlight().isVisible());
     EXPECT_EQ (a.buttonHighlight().getParentComponent(), &a.infoPanel());
@@ -180,4 +185,72 @@ TEST (EditorCommands, ClickedButtonsFlashExceptThePresetDisplay)
     f.editor->buttonClicked (&a.bypassButton());
     EXPECT_EQ (a.buttonHighlight().getParentComponent(), f.editor.get());
     EXPECT_EQ (a.buttonHighlight().getBounds(), a.bypassButton().getBounds());
+}
+
+TEST (EditorCommands, StateAndPresetCommandsActOnTheCurrentState)
+{
+    EditorFixture f;
+    auto& a = f.access;
+    ASSERT_TRUE (f.processor->isStateAActive());
+
+    f.editor->handleCommandMessage (Editor::cmdToggleAB);
+    EXPECT_FALSE (f.processor->isStateAActive());
+    EXPECT_TRUE (a.stateBButton().isActive());
+    EXPECT_FALSE (a.stateAButton().isActive());
+    f.editor->handleCommandMessage (Editor::cmdToggleAB);
+    EXPECT_TRUE (f.processor->isStateAActive());
+    EXPECT_TRUE (a.stateAButton().isActive());
+
+    // Copy: B takes A's settings.
+    f.setRaw (ParamIds::inputGain, 6.0f);
+    f.editor->handleCommandMessage (Editor::cmdCopyToOtherState);
+    f.editor->handleCommandMessage (Editor::cmdToggleAB);
+    EXPECT_FLOAT_EQ (f.rawValue (ParamIds::inputGain), 6.0f);
+    f.editor->handleCommandMessage (Editor::cmdToggleAB);
+
+    // The preset menu opens and closes.
+    f.editor->handleCommandMessage (Editor::cmdOpenPresetMenu);
+    EXPECT_NE (a.presetMenu(), nullptr);
+    f.editor->handleCommandMessage (Editor::cmdOpenPresetMenu);
+    EXPECT_EQ (a.presetMenu(), nullptr);
+
+    // Next and previous act as the arrows do, flash included.
+    ASSERT_GT (a.presetEntries().size(), 1u);
+    const auto first = a.presetRef()[0];
+    f.editor->handleCommandMessage (Editor::cmdNextPreset);
+    EXPECT_NE (a.presetRef()[0], first);
+    EXPECT_EQ (a.buttonHighlight().getBounds(), a.nextPresetButton().getBounds());
+    f.editor->handleCommandMessage (Editor::cmdPreviousPreset);
+    EXPECT_EQ (a.presetRef()[0], first);
+    EXPECT_EQ (a.buttonHighlight().getBounds(), a.prevPresetButton().getBounds());
+}
+
+TEST (EditorCommands, AClosingEditorIgnoresCommandsClicksAndParameterChanges)
+{
+    EditorFixture f;
+    auto& a = f.access;
+    juce::MemoryBlock before;
+    f.processor->getStateInformation (before);
+
+    a.markClosing();
+
+    for (int id = Editor::cmdToggleInfoPanel; id <= Editor::cmdPreviousPreset; ++id)
+        f.editor->handleCommandMessage (id);
+
+    f.editor->buttonClicked (&a.limiterButton());
+    f.editor->buttonClicked (&a.panelToggleButton());
+
+    juce::MemoryBlock after;
+    f.processor->getStateInformation (after);
+    EXPECT_EQ (before, after);
+    EXPECT_FALSE (a.infoPanel().isVisible());
+    EXPECT_EQ (a.presetMenu(), nullptr);
+    EXPECT_FALSE (a.buttonHighlight().isVisible());
+
+    // A host's change now raises nothing for the poll, and a poll does nothing.
+    ASSERT_FALSE (a.pollPending());
+    f.setRaw (ParamIds::bypass, 1.0f);
+    EXPECT_FALSE (a.pollPending());
+    a.handleAsyncUpdate();
+    EXPECT_FALSE (a.bypassDim().isVisible());
 }

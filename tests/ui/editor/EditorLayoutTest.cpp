@@ -1,6 +1,8 @@
 #include "EditorTestAccess.h"
 
 #include "processor/ParameterIds.h"
+#include "ui/editor/DevPanelKnobs.h"
+#include "ui/toolkit/Fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +64,20 @@ TEST (EditorLayout, OpensAtItsFixedSizeWithEveryControlWhereTheLayoutPutsIt)
         { a.devNextButton(), { 528, 6, 32, 25 } },
         { a.devV3Button(), { 16, 229, 64, 25 } },
         { a.devShapeButton(), { 456, 229, 64, 25 } },
-        { a.devSlider (0), { 16, 36, 64, 64 } },
-        { a.devCaption (0), { 16, 108, 64, 16 } },
-        { a.devSlider (17), { 456, 220, 64, 64 } },
-        { a.devSlider (50), { 368, 220, 64, 64 } },
-        { a.devCaption (50), { 368, 292, 64, 16 } },
     };
 
     for (const auto& row : table)
         EXPECT_EQ (row.component.getBounds(), row.bounds) << row.component.getName() << " at " << row.bounds.toString();
+
+    // The developer grid: six columns 88 apart, three rows 92 apart, each caption 72 below its knob.
+    const auto& knobs = DevPanelKnobs::all();
+
+    for (int i = 0; i < DevPanelKnobs::numKnobs; ++i)
+    {
+        const auto x = 16 + 88 * knobs[(size_t) i].column, y = 36 + 92 * knobs[(size_t) i].row;
+        EXPECT_EQ (a.devSlider (i).getBounds(), juce::Rectangle<int> (x, y, 64, 64)) << knobs[(size_t) i].tuningId;
+        EXPECT_EQ (a.devCaption (i).getBounds(), juce::Rectangle<int> (x, y + 72, 64, 16)) << knobs[(size_t) i].tuningId;
+    }
 
     // Parents: the switches live in the info panel, the links in the help panel.
     EXPECT_EQ (a.modeButton().getParentComponent(), &a.infoPanel());
@@ -128,6 +135,47 @@ TEST (EditorLayout, ControlsCarryTheirImagesCaptionsAndTexts)
     EXPECT_DOUBLE_EQ (a.mixKnob().getValueFromText ("50"), 0.5);
     EXPECT_DOUBLE_EQ (a.ratioFader().getValueFromText ("4:1"), 2.0);
     EXPECT_EQ (a.inputKnob().getTextFromValue (-0.001), "0.00");
+}
+
+TEST (EditorLayout, EveryTextIsSetInItsEmbeddedFont)
+{
+    EditorFixture f;
+    auto& a = f.access;
+    const auto describe = [] (const juce::Font& font)
+    {
+        return font.getTypefaceName() + " " + font.getTypefaceStyle() + " " + juce::String (font.getHeight());
+    };
+
+    const struct { juce::String what; juce::Font font; juce::Font expected; } fonts[] = {
+        { "display", a.presetDisplay().getFont(), makeMontserratFont (17.0f) },
+        { "<", a.prevPresetButton().getFont(), makeMontserratFont (18.0f) },
+        { ">", a.nextPresetButton().getFont(), makeMontserratFont (18.0f) },
+        { "A", a.stateAButton().getFont(), makeMontserratFont (18.0f) },
+        { "B", a.stateBButton().getFont(), makeMontserratFont (18.0f) },
+        { "+", a.panelToggleButton().getFont(), makeMontserratFont (23.0f) },
+        { "BYP", a.bypassButton().getFont(), makeMontserratFont (18.0f) },
+        { "mode", a.modeButton().getFont(), makeMontserratFont (15.0f) },
+        { "channel", a.channelModeButton().getFont(), makeMontserratFont (15.0f) },
+        { "limiter", a.limiterButton().getFont(), makeMontserratFont (15.0f) },
+        { "knee", a.kneeButton().getFont(), makeMontserratFont (15.0f) },
+        { "trafo out", a.trafoOutButton().getFont(), makeMontserratFont (15.0f) },
+        { "shortcuts", a.shortcutsButton().getFont(), makeMontserratFont (15.0f) },
+        { "dev <", a.devPrevButton().getFont(), makeMontserratFont (16.0f) },
+        { "v3", a.devV3Button().getFont(), makeMontserratFont (15.0f) },
+        { "RATIO", a.ratioLabel().getFont(), makeMontserratBoldFont (18.0f) },
+        { "THRESH", a.threshLabel().getFont(), makeJostFont (26.0f) },
+        { "GLOW", a.glowLabel().getFont(), makeMontserratBoldFont (18.0f) },
+        { "dc", a.dcLabel().getFont(), makeMontserratFont (15.0f) },
+        { "version", a.versionLabel().getFont(), makeMontserratBoldFont (16.0f) },
+        { "dev title", a.devPageTitle().getFont(), makeMontserratBoldFont (15.0f) },
+        { "dev caption", a.devCaption (7).getFont(), makeMontserratFont (15.0f) },
+    };
+
+    for (const auto& row : fonts)
+        EXPECT_EQ (describe (row.font), describe (row.expected)) << row.what;
+
+    EXPECT_EQ (a.versionLabel().findColour (juce::Label::textColourId), juce::Colour (0xff21833c));
+    EXPECT_EQ (a.devPageTitle().getJustificationType(), juce::Justification (juce::Justification::centredLeft));
 }
 
 TEST (EditorLayout, StartsFromTheStoredPanelSettingAndTheCurrentState)

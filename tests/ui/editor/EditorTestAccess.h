@@ -70,6 +70,12 @@ struct EditorTestAccess
     PeakLedBar& peakMeter() { return e.peakMeter; }
 
     float modeAmount() const { return e.modeAmount; }
+    float modeFadeFrom() const { return e.modeFadeFrom; }
+    float modeFadeTo() const { return e.modeFadeTo; }
+    int modeTimerInterval() const { return e.getTimerInterval(); }
+    bool pollPending() const { return e.poller.pending.load(); }
+    std::atomic<int>& applyingChangeCount() { return e.applyingChangeCount; }
+    std::atomic<bool>& presetLoadInProgress() { return e.presetLoadInProgress; }
     int devPage() const { return e.devPage; }
     int dialogCount() const { return e.dialogCount; }
     juce::Component* topDialog() const { return e.topDialog.getComponent(); }
@@ -93,6 +99,15 @@ struct EditorTestAccess
     void requestSavePreset() { e.requestSavePreset(); }
     void showStateMenu (int slot) { e.showStateMenu (slot, slot == 0 ? e.stateAButton : e.stateBButton); }
     void handleAsyncUpdate() { e.handleAsyncUpdate(); }
+    void setModeAmountNow (bool vintage) { e.setModeAmountNow (vintage); }
+    /** One tick of the mode fade, as if the fade had begun the given time ago. */
+    void tickModeFadeAt (int elapsedMs)
+    {
+        e.modeFadeStartMs = juce::Time::getMillisecondCounter() - (juce::uint32) elapsedMs;
+        e.timerCallback();
+    }
+    /** What the destructor's first step does, so a test can knock on a closing editor. */
+    void markClosing() { e.closing = true; }
 };
 
 /** A processor with its editor, the way a host opens one. */

@@ -65,16 +65,6 @@ namespace
 
         return { fill, text };
     }
-
-    bool imagesEqual (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return a.getBounds() == b.getBounds();
-    }
 }
 
 TEST (BarButtonLooks, EachStateAndPropertyPaintsItsFillAndTextColours)

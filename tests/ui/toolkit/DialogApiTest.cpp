@@ -162,7 +162,6 @@ TEST (DialogApi, NothingIsShownWithoutAParentOrAContent)
     showDialog<ConfirmContent> (&f.parent, [] { return nullptr; }, wireConfirmButtons, count);
     showConfirm (nullptr, "t", "m", {}, {}, [&calls] (int) { ++calls; });
 
-    TestSupport::pumpMessages (20);
     EXPECT_EQ (f.parent.getNumChildComponents(), 0);
     EXPECT_EQ (calls, 0);
 }
@@ -179,7 +178,7 @@ TEST (DialogApi, NameEntryStartsWithTheDefaultNameSelectedAndTypingReplacesIt)
     EXPECT_EQ (content->textEditor.getHighlightedRegion(), juce::Range<int> (0, 9));
 
     ASSERT_TRUE (XInput::type ("Bass a"));
-    EXPECT_EQ (content->textEditor.getText(), "Bass a");
+    EXPECT_TRUE (TestSupport::pumpMessagesUntil ([content] { return content->textEditor.getText() == "Bass a"; }));
     ASSERT_TRUE (DialogFixture::click (content->primaryButton));
     ASSERT_TRUE (f.waitUntilAllRemoved());
 
@@ -244,6 +243,7 @@ TEST (DialogApi, BadNamesReachTheLibraryOnlyAsItsOwnRulesAllow)
         // Pasted over the selected default name.
         juce::SystemClipboard::copyTextToClipboard (c.entered);
         ASSERT_TRUE (c.entered.isEmpty() ? XInput::key ("BackSpace") : XInput::key ("ctrl+v"));
+        ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return content->textEditor.getText() == c.delivered; }));
         ASSERT_TRUE (DialogFixture::click (content->primaryButton));
         ASSERT_TRUE (f.waitUntilAllRemoved());
 

@@ -129,13 +129,19 @@ TEST (DialogContents, ReturnInTheNameFieldSubmitsOnlyWhenSomeoneListens)
     TestSupport::TestWindow window (content);
     ASSERT_TRUE (window.waitUntilReady());
 
-    content.textEditor.grabKeyboardFocus();
-    ASSERT_TRUE (TestSupport::XInput::key ("Return"));
-    EXPECT_EQ (content.textEditor.getText(), "My Preset");
+    auto& field = content.textEditor;
+    field.grabKeyboardFocus();
+    field.moveCaretToEnd();
+
+    // Return, then a letter: once the letter is in, the Return has been handled.
+    ASSERT_TRUE (TestSupport::XInput::key ("Return") && TestSupport::XInput::key ("x"));
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&field] { return field.getText().endsWith ("x"); }));
+    EXPECT_EQ (field.getText(), "My Presetx");
 
     int submits = 0;
     content.onSubmit = [&submits] { ++submits; };
     ASSERT_TRUE (TestSupport::XInput::key ("Return"));
+    EXPECT_TRUE (TestSupport::pumpMessagesUntil ([&submits] { return submits > 0; }));
     EXPECT_EQ (submits, 1);
-    EXPECT_EQ (content.textEditor.getText(), "My Preset");
+    EXPECT_EQ (field.getText(), "My Presetx");
 }

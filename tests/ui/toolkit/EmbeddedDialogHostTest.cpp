@@ -1,6 +1,7 @@
 #include "ui/toolkit/EmbeddedDialogHost.h"
 
 #include "support/MessagePump.h"
+#include "support/PressCounter.h"
 #include "support/TestWindow.h"
 #include "support/XInput.h"
 
@@ -22,6 +23,8 @@ namespace
         bool keyPressed (const juce::KeyPress& key) override { passedOn.add (key); return true; }
         juce::Array<juce::KeyPress> passedOn;
     };
+
+    bool eventually (const std::function<bool()>& condition) { return TestSupport::pumpMessagesUntil (condition); }
 
     struct HostFixture
     {
@@ -57,12 +60,15 @@ TEST (EmbeddedDialogHost, EscapeGivesZeroAndReturnOne)
     ASSERT_TRUE (TestSupport::XInput::key ("Escape"));
     ASSERT_TRUE (TestSupport::XInput::key ("Return"));
     ASSERT_TRUE (TestSupport::XInput::key ("ctrl+Return"));
+    EXPECT_TRUE (eventually ([&f] { return f.results.size() == 3; }));
     EXPECT_EQ (f.results, juce::Array<int> ({ 0, 1, 1 }));
-    EXPECT_TRUE (f.parent.passedOn.isEmpty());
 
     // Other keys travel on to the parent.
     ASSERT_TRUE (TestSupport::XInput::key ("a"));
+    ASSERT_TRUE (eventually ([&f] { return f.parent.passedOn.size() > 0; }));
     EXPECT_EQ (f.parent.passedOn.size(), 1);
+    EXPECT_EQ (f.parent.passedOn[0].getTextCharacter(), 'a');
+    EXPECT_EQ (f.results.size(), 3);
 }
 
 TEST (EmbeddedDialogHost, ContentRefusingReturnLetsItPassUnlessCtrlIsHeld)
@@ -71,12 +77,14 @@ TEST (EmbeddedDialogHost, ContentRefusingReturnLetsItPassUnlessCtrlIsHeld)
     ASSERT_TRUE (f.show());
 
     ASSERT_TRUE (TestSupport::XInput::key ("Return"));
-    EXPECT_TRUE (f.results.isEmpty());
-    ASSERT_EQ (f.parent.passedOn.size(), 1);
+    ASSERT_TRUE (eventually ([&f] { return f.parent.passedOn.size() > 0; }));
     EXPECT_TRUE (f.parent.passedOn[0].isKeyCode (juce::KeyPress::returnKey));
+    EXPECT_TRUE (f.results.isEmpty());
 
     ASSERT_TRUE (TestSupport::XInput::key ("ctrl+Return"));
+    EXPECT_TRUE (eventually ([&f] { return f.results.size() > 0; }));
     EXPECT_EQ (f.results, juce::Array<int> ({ 1 }));
+    EXPECT_EQ (f.parent.passedOn.size(), 1);
 }
 
 TEST (EmbeddedDialogHost, AClosingHostSwallowsEveryKey)
@@ -87,6 +95,11 @@ TEST (EmbeddedDialogHost, AClosingHostSwallowsEveryKey)
 
     for (const auto* key : { "Escape", "Return", "a", "shift+Right" })
         ASSERT_TRUE (TestSupport::XInput::key (key));
+
+    // A click after all of those: once it has arrived, so have they.
+    TestSupport::PressCounter presses (f.host);
+    ASSERT_TRUE (TestSupport::XInput::moveTo (f.host, { 10, 10 }) && TestSupport::XInput::click());
+    ASSERT_TRUE (eventually ([&presses] { return presses.getPresses() > 0; }));
 
     EXPECT_TRUE (f.results.isEmpty());
     EXPECT_TRUE (f.parent.passedOn.isEmpty());

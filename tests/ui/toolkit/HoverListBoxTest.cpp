@@ -33,6 +33,11 @@ namespace
 
         bool moveTo (int x, int y) const { return TestSupport::XInput::moveTo (list, { x, y }); }
 
+        bool hoverBecomes (int row) const
+        {
+            return TestSupport::pumpMessagesUntil ([this, row] { return list.getHoveredRow() == row; });
+        }
+
         RowsModel model;
         juce::Component parent;
         HoverListBox list { "list", &model };
@@ -51,12 +56,12 @@ TEST (HoverListBox, TracksTheRowUnderTheMouseWhileScrolled)
     for (const auto& c : cases)
     {
         ASSERT_TRUE (f.moveTo (150, c.y));
-        EXPECT_EQ (f.list.getHoveredRow(), c.row) << "y " << c.y;
+        EXPECT_TRUE (f.hoverBecomes (c.row)) << "y " << c.y << " row " << f.list.getHoveredRow();
     }
 
     f.list.getViewport()->setViewPosition (0, 28 * 10);
     ASSERT_TRUE (f.moveTo (150, 40));
-    EXPECT_EQ (f.list.getHoveredRow(), 11);
+    EXPECT_TRUE (f.hoverBecomes (11));
 }
 
 TEST (HoverListBox, LeavingTheRowsClearsTheHover)
@@ -66,19 +71,19 @@ TEST (HoverListBox, LeavingTheRowsClearsTheHover)
     ASSERT_TRUE (window.waitUntilReady());
 
     ASSERT_TRUE (f.moveTo (150, 70));
-    ASSERT_EQ (f.list.getHoveredRow(), 2);
+    ASSERT_TRUE (f.hoverBecomes (2));
 
     // Below the last row, still inside the list.
     ASSERT_TRUE (f.moveTo (150, 100));
-    EXPECT_EQ (f.list.getHoveredRow(), -1);
+    EXPECT_TRUE (f.hoverBecomes (-1));
 
     ASSERT_TRUE (f.moveTo (150, 10));
-    ASSERT_EQ (f.list.getHoveredRow(), 0);
+    ASSERT_TRUE (f.hoverBecomes (0));
     const auto exitsBefore = f.exits;
 
     // Out of the list altogether.
     ASSERT_TRUE (f.moveTo (150, 28 * 5 + 30));
-    EXPECT_EQ (f.list.getHoveredRow(), -1);
+    EXPECT_TRUE (f.hoverBecomes (-1));
     EXPECT_GT (f.exits, exitsBefore);
 }
 
@@ -101,8 +106,7 @@ TEST (HoverListBox, WheelOverTheRowsScrollsAsFarAsAPlainList)
     ASSERT_TRUE (TestSupport::XInput::click (5));
     ASSERT_TRUE (TestSupport::XInput::moveTo (plain, { 150, 50 }));
     ASSERT_TRUE (TestSupport::XInput::click (5));
-    TestSupport::pumpMessages (50);
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return plain.getViewport()->getViewPositionY() > 0; }));
 
-    EXPECT_GT (plain.getViewport()->getViewPositionY(), 0);
     EXPECT_EQ (f.list.getViewport()->getViewPositionY(), plain.getViewport()->getViewPositionY());
 }

@@ -134,17 +134,8 @@ TEST (InteractiveSliderPaint, NegativeZeroFromTheFormatterPaintsAsZero)
     const auto zero = paintWith ("0.00");
     const auto other = paintWith ("1.00");
 
-    const auto same = [] (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    };
-
-    EXPECT_TRUE (same (negative, zero));
-    EXPECT_FALSE (same (zero, other));
+    EXPECT_TRUE (imagesEqual (negative, zero));
+    EXPECT_FALSE (imagesEqual (zero, other));
 }
 
 //==============================================================================
@@ -212,7 +203,7 @@ TEST_F (InteractiveSliderInput, WheelStepsTheKnobInOneGesturePerNotch)
 {
     ASSERT_TRUE (XInput::moveTo (TestWindow::screenCentreOf (rig.knob)));
     ASSERT_TRUE (XInput::click (4, 3));
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.knobHost.ends == 3; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.knobHost.ends == 3; }));
 
     EXPECT_GT (rig.knobValue(), 0.0f);
     EXPECT_EQ (rig.knobHost.begins, 3);
@@ -220,7 +211,7 @@ TEST_F (InteractiveSliderInput, WheelStepsTheKnobInOneGesturePerNotch)
 
     const auto raised = rig.knobValue();
     ASSERT_TRUE (XInput::click (5, 1));
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.knobHost.ends == 4; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return rig.knobHost.ends == 4; }));
     EXPECT_LT (rig.knobValue(), raised);
 }
 

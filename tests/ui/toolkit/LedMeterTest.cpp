@@ -1,6 +1,7 @@
 #include "ui/toolkit/GRLedBar.h"
 #include "ui/toolkit/PeakLedBar.h"
 
+#include "support/FakeMeterSource.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -9,26 +10,6 @@
 
 namespace
 {
-    /** A processor's meter interface, set by the test and stepped one block per tick. */
-    struct FakeMeterSource : public MeterSource
-    {
-        float peak[2] { -100.0f, -100.0f };
-        float reduction[2] { 0.0f, 0.0f };
-        juce::uint32 serial = 0;
-        int channels = 2;
-
-        float getOutputPeakDb (int channel) const noexcept override { return peak[channel == 0 ? 0 : 1]; }
-        float getGainReductionDb (int channel) const noexcept override { return reduction[channel == 0 ? 0 : 1]; }
-        juce::uint32 getMeterSerial() const noexcept override { return serial; }
-        int getNumMeterChannels() const noexcept override { return channels; }
-
-        void setBoth (float peakDb, float reductionDb)
-        {
-            peak[0] = peak[1] = peakDb;
-            reduction[0] = reduction[1] = reductionDb;
-        }
-    };
-
     /** Counts the repaints a component asks for, without a window. */
     struct RepaintCounter : public juce::CachedComponentImage
     {
@@ -44,7 +25,7 @@ namespace
     template <typename Meter>
     struct SteppedMeter
     {
-        FakeMeterSource source;
+        TestSupport::FakeMeterSource source;
         Meter meter { &source };
         int repaints = 0;
 

@@ -2,6 +2,7 @@
 #include "ui/toolkit/ModalMessageLabel.h"
 
 #include "support/MessagePump.h"
+#include "support/PressCounter.h"
 #include "support/TestWindow.h"
 #include "support/XInput.h"
 
@@ -102,7 +103,9 @@ TEST (ModalMessageLabel, WheelScrollsALongMessageAndNewTextReturnsToTheTop)
     label.setText ("Short", juce::sendNotificationSync);
     ASSERT_FALSE (label.isScrollable());
     ASSERT_TRUE (TestSupport::XInput::click (5, 2));
-    TestSupport::pumpMessages (50);
+    TestSupport::PressCounter presses (label);
+    ASSERT_TRUE (TestSupport::XInput::click());
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&presses] { return presses.getPresses() > 0; }));
     EXPECT_EQ (label.getScrollPosition(), 0.0);
     EXPECT_EQ (parent.wheelEventsPassedOn, 0);
 }

@@ -1,6 +1,7 @@
 #include "ui/toolkit/ModalTransitionHost.h"
 
 #include "support/MessagePump.h"
+#include "support/PressCounter.h"
 #include "support/Snapshot.h"
 #include "support/TestWindow.h"
 #include "support/XInput.h"
@@ -133,7 +134,6 @@ TEST (ModalTransitionHost, ASecondDismissNeverCallsItsFunction)
     EXPECT_TRUE (host->isClosing());
 
     ASSERT_TRUE (waitUntilIdle (*host));
-    TestSupport::pumpMessages (50);
     EXPECT_EQ (first, 1);
     EXPECT_EQ (second, 0);
 }
@@ -165,13 +165,16 @@ TEST (ModalTransitionHost, ClicksBesideTheContentReachNothingBeneath)
     ASSERT_TRUE (window.waitUntilReady());
 
     // Without a host the click path works...
-    ASSERT_TRUE (TestSupport::XInput::moveTo (parent, { 20, 20 }));
+    ASSERT_TRUE (TestSupport::XInput::moveTo (parent, { 400, 300 }));
     ASSERT_TRUE (TestSupport::XInput::click());
-    ASSERT_EQ (clicks, 1);
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&clicks] { return clicks == 1; }));
 
     // ...and with one, the same click lands on the host.
     auto host = addHost (parent);
     host->present();
+    TestSupport::PressCounter hostPresses (*host);
+
     ASSERT_TRUE (TestSupport::XInput::click());
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&hostPresses] { return hostPresses.getPresses() == 1; }));
     EXPECT_EQ (clicks, 1);
 }

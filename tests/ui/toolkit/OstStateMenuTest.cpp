@@ -29,6 +29,11 @@ namespace
                 && TestSupport::XInput::click (button);
         }
 
+        bool waitForCalls (int count)
+        {
+            return TestSupport::pumpMessagesUntil ([this, count] { return calls.size() >= count; });
+        }
+
         juce::Component parent;
         std::unique_ptr<OstStateMenu> menu;
         juce::StringArray calls;
@@ -76,8 +81,11 @@ TEST (OstStateMenu, AClickRunsTheEntrysActionThenDismisses)
 
     ASSERT_TRUE (f.click (f.menu->copyOtherButton));
     ASSERT_TRUE (f.click (f.menu->resetButton));
+    // A right click runs nothing; the left click after it shows when it has been handled.
     ASSERT_TRUE (f.click (f.menu->copyButton, 3));
-    EXPECT_EQ (f.calls, juce::StringArray ({ "copyOther", "dismiss", "reset", "dismiss" }));
+    ASSERT_TRUE (f.click (f.menu->copyButton));
+    ASSERT_TRUE (f.waitForCalls (6));
+    EXPECT_EQ (f.calls, juce::StringArray ({ "copyOther", "dismiss", "reset", "dismiss", "copy", "dismiss" }));
 }
 
 TEST (OstStateMenu, DisabledPasteDoesNothing)
@@ -88,7 +96,9 @@ TEST (OstStateMenu, DisabledPasteDoesNothing)
 
     EXPECT_FALSE (f.menu->pasteButton.isEnabled());
     ASSERT_TRUE (f.click (f.menu->pasteButton));
-    EXPECT_TRUE (f.calls.isEmpty());
+    ASSERT_TRUE (f.click (f.menu->resetButton));
+    ASSERT_TRUE (f.waitForCalls (2));
+    EXPECT_EQ (f.calls, juce::StringArray ({ "reset", "dismiss" }));
 }
 
 TEST (OstStateMenu, AnActionThatDeletesTheMenuSkipsTheDismiss)
@@ -109,10 +119,10 @@ TEST (OstStateMenu, AnActionThatDeletesTheMenuSkipsTheDismiss)
     // An entry without an action only dismisses.
     ASSERT_TRUE (TestSupport::XInput::moveTo (menu->copyButton, { 80, 16 }));
     ASSERT_TRUE (TestSupport::XInput::click());
-    EXPECT_EQ (dismissed, 1);
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&dismissed] { return dismissed == 1; }));
 
     ASSERT_TRUE (TestSupport::XInput::moveTo (menu->copyOtherButton, { 80, 16 }));
     ASSERT_TRUE (TestSupport::XInput::click());
-    EXPECT_EQ (menu, nullptr);
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&menu] { return menu == nullptr; }));
     EXPECT_EQ (dismissed, 1);
 }

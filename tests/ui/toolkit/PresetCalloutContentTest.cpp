@@ -91,6 +91,10 @@ namespace
             return TestSupport::XInput::moveTo (list, { 200, y }) && TestSupport::XInput::click();
         }
 
+        bool isOpen (const char* group) { return expandedGroups[group]; }
+
+        static bool eventually (const std::function<bool()>& condition) { return TestSupport::pumpMessagesUntil (condition); }
+
         juce::Component editor;
         PresetCalloutContent::ExpandedGroups expandedGroups;
         juce::StringArray calls;
@@ -124,13 +128,12 @@ TEST (PresetCalloutContent, FoldingRefitsTheBoxAndKeepsItAtTheAnchor)
     ASSERT_EQ (box->getBounds(), juce::Rectangle<int> (172, 55, 424, 400));
 
     ASSERT_TRUE (f.clickRow (*raw, 0));
-    EXPECT_FALSE (f.expandedGroups["Factory"]);
+    ASSERT_TRUE (f.eventually ([&f] { return ! f.isOpen ("Factory"); }));
     EXPECT_EQ (raw->getVisibleRows().size(), 7u);
 
     // The box re-lays itself around the smaller content; the delayed repositioning wins.
-    TestSupport::pumpMessages (60);
+    EXPECT_TRUE (f.eventually ([&box] { return box != nullptr && box->getBounds() == juce::Rectangle<int> (172, 55, 424, 7 * 28 + 8); }));
     ASSERT_NE (box, nullptr);
-    EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (172, 55, 424, 7 * 28 + 8));
     EXPECT_EQ (raw->getBounds().getPosition(), juce::Point<int>());
     EXPECT_TRUE (f.calls.isEmpty());
     box->dismiss();
@@ -150,14 +153,14 @@ TEST (PresetCalloutContent, HeaderClicksFoldWithTheHeaderScrolledToTheTopAndUnfo
     viewport.setViewPosition (0, userHeader * 28 - 28 * 3);
 
     ASSERT_TRUE (f.clickRow (*content, userHeader));
-    EXPECT_FALSE (f.expandedGroups["User"]);
+    ASSERT_TRUE (f.eventually ([&f] { return ! f.isOpen ("User"); }));
     EXPECT_EQ (content->getVisibleRows().size(), 11u + 1 + 3);
     EXPECT_EQ (content->getList().getNumSelectedRows(), 0);
     // Fourteen rows fit: the list scrolls only as far as it can.
     EXPECT_EQ (viewport.getViewPositionY(), (15 - 14) * 28);
 
     ASSERT_TRUE (f.clickRow (*content, userHeader));
-    EXPECT_TRUE (f.expandedGroups["User"]);
+    ASSERT_TRUE (f.eventually ([&f] { return f.isOpen ("User"); }));
     EXPECT_EQ (content->getVisibleRows().size(), 27u);
     EXPECT_EQ (viewport.getViewPositionY(), userHeader * 28);
     EXPECT_TRUE (f.calls.isEmpty());
@@ -187,6 +190,8 @@ TEST (PresetCalloutContent, RowClicksRunTheirActionThenDismiss)
         { "disabled delete", false, 7, { "dismiss" } },
         { "separator",       true,  5, {} },
     };
+    // Each case ends with a click on "Save Preset": once that has been handled, so has the case's.
+    const juce::StringArray fence { "save", "dismiss" };
 
     for (const auto& c : cases)
     {
@@ -197,7 +202,12 @@ TEST (PresetCalloutContent, RowClicksRunTheirActionThenDismiss)
         ASSERT_TRUE (window.waitUntilReady());
 
         ASSERT_TRUE (f.clickRow (*content, c.row));
-        EXPECT_EQ (f.calls, c.expected) << c.name;
+        ASSERT_TRUE (f.clickRow (*content, 6));
+        ASSERT_TRUE (f.eventually ([&] { return f.calls.size() >= c.expected.size() + fence.size(); })) << c.name;
+
+        auto expected = c.expected;
+        expected.addArray (fence);
+        EXPECT_EQ (f.calls, expected) << c.name;
     }
 }
 
@@ -214,7 +224,7 @@ TEST (PresetCalloutContent, ALoadThatClosesTheMenuDoesNotDismissIt)
     ASSERT_TRUE (window.waitUntilReady());
 
     ASSERT_TRUE (f.clickRow (*content, 1));
-    EXPECT_EQ (content, nullptr);
+    ASSERT_TRUE (f.eventually ([&content] { return content == nullptr; }));
     EXPECT_EQ (dismissed, 0);
 }
 
@@ -245,16 +255,18 @@ TEST (PresetCalloutContent, HoverFillFollowsTheMouseAndTheCurrentPresetStaysDark
     const auto panel = fillAt (1);
     EXPECT_EQ (fillAt (2), juce::Colour (0xff1c1c1c));
 
-    ASSERT_TRUE (TestSupport::XInput::moveTo (content->getList(), { 300, 28 + 14 }));
-    EXPECT_EQ (content->getList().getHoveredRow(), 1);
+    const auto& list = content->getList();
+    ASSERT_TRUE (TestSupport::XInput::moveTo (list, { 300, 28 + 14 }));
+    ASSERT_TRUE (f.eventually ([&list] { return list.getHoveredRow() == 1; }));
     EXPECT_NE (fillAt (1), panel);
     const auto hovered = panel.overlaidWith (juce::Colour (0xd98e8e8e));
     EXPECT_NEAR (fillAt (1).getRed(), hovered.getRed(), 2);
 
     // Hovering the current preset keeps it dark; leaving the list clears the hover.
-    ASSERT_TRUE (TestSupport::XInput::moveTo (content->getList(), { 300, 2 * 28 + 14 }));
+    ASSERT_TRUE (TestSupport::XInput::moveTo (list, { 300, 2 * 28 + 14 }));
+    ASSERT_TRUE (f.eventually ([&list] { return list.getHoveredRow() == 2; }));
     EXPECT_EQ (fillAt (2), juce::Colour (0xff1c1c1c));
     EXPECT_EQ (fillAt (1), panel);
     ASSERT_TRUE (TestSupport::XInput::moveTo (f.editor, { 20, 460 }));
-    EXPECT_EQ (content->getList().getHoveredRow(), -1);
+    EXPECT_TRUE (f.eventually ([&list] { return list.getHoveredRow() == -1; }));
 }
