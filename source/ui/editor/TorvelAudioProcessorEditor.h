@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetEntry.h"
+#include "PresetTree.h"
 #include "processor/MessageThreadPoller.h"
 #include "processor/TorvelAudioProcessor.h"
 #include "ui/toolkit/AaxAutomationEditor.h"
