@@ -66,7 +66,7 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
 
     for (int slot = 0; slot < 2; ++slot)
     {
-        presetRef[(size_t) slot] = processor.getStatePresetRef (slot);
+        presetRef[(size_t) slot] = processorPresetRefSeen[(size_t) slot] = processor.getStatePresetRef (slot);
 
         if (presetRef[(size_t) slot].isEmpty())
             presetRef[(size_t) slot] = PresetLibrary::defaultPresetRef;
