@@ -89,10 +89,18 @@ TEST (DialogGallery, PresetMenu)
         { "preset-menu-hover", true, 2 },
     };
 
+    // A user preset whose name holds Greek letters and a symbol that Montserrat lacks (and a letter
+    // it has): the folded menu shows it.
+    const auto userPresetRef = "User/" + juce::String::fromUTF8 ("\xce\x86\xce\xbb\xcf\x86\xce\xb1 \xe2\x98\x85 Glow");
+
     for (const auto& c : cases)
     {
         GalleryFixture f;
         ASSERT_TRUE (f.ready());
+        const auto userPreset = f.processor->getPresetLibrary()->resolvePresetFile (userPresetRef);
+        ASSERT_TRUE (f.processor->getPresetLibrary()->storeUserPreset (userPresetRef).wasOk());
+        const juce::ScopeGuard removeUserPreset { [userPreset] { userPreset.deleteFile(); } };
+        f.access.rescanPresets();
         f.access.expandedGroups()["Factory"] = c.factoryOpen;
         f.access.loadPreset ("Factory/Drum Rooms Huuuuge");
 
