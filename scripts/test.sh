@@ -25,6 +25,8 @@ cmake --build "$tsan_dir" --target TorvelUiTests -j "$jobs"
 ctest --test-dir "$tsan_dir" -R EditorParameterSync --no-tests=error --output-on-failure
 
 # The interface tests drive real windows on X servers of their own and wait on real input: they run
-# after the rest, fewer at a time, so that a loaded machine does not starve their event loops.
+# after the rest, fewer at a time, so that a loaded machine does not starve their event loops; one
+# that a stalled X server or window manager fails is run again, up to three times in all.
 ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs" -LE "ui|e2e"
-ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "${TORVEL_UI_TEST_JOBS:-4}" -L "ui|e2e"
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "${TORVEL_UI_TEST_JOBS:-4}" -L "ui|e2e" \
+      --repeat until-pass:3

@@ -6,6 +6,7 @@
 #include "processor/ParameterIds.h"
 #include "ui/toolkit/AaxAutomation.h"
 #include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/HalfScaleArtwork.h"
 
 #include <BinaryData.h>
 
@@ -65,7 +66,7 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
 
     for (int slot = 0; slot < 2; ++slot)
     {
-        presetRef[(size_t) slot] = processor.getStatePresetRef (slot);
+        presetRef[(size_t) slot] = processorPresetRefSeen[(size_t) slot] = processor.getStatePresetRef (slot);
 
         if (presetRef[(size_t) slot].isEmpty())
             presetRef[(size_t) slot] = PresetLibrary::defaultPresetRef;
@@ -565,7 +566,7 @@ void TorvelAudioProcessorEditor::paint (juce::Graphics& g)
     }
 
     if (! g.getClipBounds().isEmpty())
-        g.drawImageTransformed (backgroundImage, juce::AffineTransform::scale (0.5f));
+        drawArtworkAtHalfScale (g, backgroundImage, backgroundHalfSizeCopy);
 }
 
 void TorvelAudioProcessorEditor::resized()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetEntry.h"
+#include "PresetTree.h"
 #include "processor/MessageThreadPoller.h"
 #include "processor/TorvelAudioProcessor.h"
 #include "ui/toolkit/AaxAutomationEditor.h"
@@ -121,6 +122,7 @@ private:
     void updateShortcutsButton();
     void updateRatioCaption();
     void hideDevPanel();
+    void adoptStatesRestoredByHost();
     void cacheStateDirty (int state);
     void flashButtonHighlight (juce::Component& button, float peak);
 
@@ -194,6 +196,8 @@ private:
     bool presetEntriesScanned = false;
     std::map<juce::String, bool> expandedGroups;
     std::array<juce::String, 2> presetRef { "Default", "Default" };
+    /** The processor's references as the editor last saw them (a change means a host restored a session). */
+    std::array<juce::String, 2> processorPresetRefSeen;
     std::atomic<bool> presetLoadInProgress { false };
     juce::Component::SafePointer<juce::CallOutBox> presetMenu;
     juce::Component::SafePointer<juce::CallOutBox> stateMenu;
@@ -201,6 +205,7 @@ private:
 
     juce::Image backgroundImage;
     juce::Image vintageImage;
+    juce::Image backgroundHalfSizeCopy;
     ModBackgroundLayer modBackground;
     OstKestorLookAndFeel knobLookAndFeel;
     float modeAmount = 0.0f;

@@ -18,11 +18,6 @@ namespace
     constexpr int messageBottomGap = 12;
     constexpr int belowMessage = 100;    // the button row and its margins
 
-    constexpr int buttonWidth = 128;
-    constexpr int buttonHeight = 32;
-    constexpr int buttonPitch = 148;
-    constexpr int buttonBottomOffset = 54;
-
     juce::String orDefault (const juce::String& text, const char* fallback)
     {
         return text.isNotEmpty() ? text : juce::String (fallback);
@@ -53,10 +48,6 @@ void ConfirmContent::resized()
     messageLabel.setBounds (messageX, header + messageTopGap, juce::jmax (w - 2 * messageX, 0),
                             juce::jmax (juce::jmin (juce::jmax (h - belowMessage, 0), h - header) - messageBottomGap, 0));
 
-    const auto total = cancelButton.isVisible() ? buttonPitch + buttonWidth : buttonWidth;
-    const auto x0 = (w - total) / 2;
-    const auto y = h - buttonBottomOffset;
-    confirmButton.setBounds (x0, y, buttonWidth, buttonHeight);
-    cancelButton.setBounds (x0 + buttonPitch, y, buttonWidth, buttonHeight);
+    layOutButtonRow (confirmButton, cancelButton, w, h, cancelButton.isVisible());
 }
 }

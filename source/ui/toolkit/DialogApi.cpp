@@ -6,8 +6,13 @@ namespace OstDialog
 {
 namespace
 {
-    void useDialogLookAndFeel (juce::Component& host, OstModalContent& content)
+    /** The confirming button gives 1, the cancelling one 0; the host takes the content's look-and-feel. */
+    void wireResultButtons (juce::Button& confirm, juce::Button& cancel, OstModalContent& content,
+                            juce::Component& host, const std::function<void (int)>& finish)
     {
+        confirm.onClick = [finish] { finish (1); };
+        cancel.onClick = [finish] { finish (0); };
+
         if (&host.getLookAndFeel() != &content.getDialogLookAndFeel())
             host.setLookAndFeel (&content.getDialogLookAndFeel());
     }
@@ -71,9 +76,7 @@ void wireConfirmButtons (ConfirmContent* content, juce::Component* host, std::fu
     if (content == nullptr || host == nullptr)
         return;
 
-    content->confirmButton.onClick = [finish] { finish (1); };
-    content->cancelButton.onClick = [finish] { finish (0); };
-    useDialogLookAndFeel (*host, *content);
+    wireResultButtons (content->confirmButton, content->cancelButton, *content, *host, finish);
 }
 
 void wirePresetNameButtons (PresetNameContent* content, juce::Component* host, std::function<void (int)> finish)
@@ -81,9 +84,7 @@ void wirePresetNameButtons (PresetNameContent* content, juce::Component* host, s
     if (content == nullptr || host == nullptr)
         return;
 
-    content->primaryButton.onClick = [finish] { finish (1); };
-    content->cancelButton.onClick = [finish] { finish (0); };
-    useDialogLookAndFeel (*host, *content);
+    wireResultButtons (content->primaryButton, content->cancelButton, *content, *host, finish);
 
     auto& field = content->textEditor;
     field.grabKeyboardFocus();

@@ -15,6 +15,11 @@ namespace
     constexpr int brandPadding = 10;
     const juce::Colour headerTextColour (0xfff2f0e9);
 
+    constexpr int buttonWidth = 128;
+    constexpr int buttonHeight = 32;
+    constexpr int buttonPitch = 148;
+    constexpr int buttonBottomOffset = 54;
+
     juce::Font makeBrandFont() { return makeMontserratBoldFont (dialogFontHeight); }
 }
 
@@ -61,6 +66,15 @@ void layOutHeaderRow (juce::Label& brandLabel, juce::Label& titleLabel, int widt
 
     brandLabel.setBounds (row.getX(), row.getY(), brandWidth, row.getHeight());
     titleLabel.setBounds (row.getX() + brandWidth, row.getY(), row.getWidth() - brandWidth, row.getHeight());
+}
+
+void layOutButtonRow (juce::Component& first, juce::Component& second, int width, int height, bool withSecond)
+{
+    const auto rowWidth = withSecond ? buttonPitch + buttonWidth : buttonWidth;
+    const auto x = (width - rowWidth) / 2;
+    const auto y = height - buttonBottomOffset;
+    first.setBounds (x, y, buttonWidth, buttonHeight);
+    second.setBounds (x + buttonPitch, y, buttonWidth, buttonHeight);
 }
 
 void addDialogButton (juce::Component& content, BarButton& button, const juce::String& caption)

@@ -25,6 +25,10 @@ void addHeaderAndMessage (juce::Component& content, juce::Label& brandLabel, juc
     the row. */
 void layOutHeaderRow (juce::Label& brandLabel, juce::Label& titleLabel, int width, int headerHeight);
 
+/** Places the 128 x 32 buttons of a dialog content of this size side by side, centred, 54 pixels
+    above its bottom; the row centres the first button alone while the second is left out. */
+void layOutButtonRow (juce::Component& first, juce::Component& second, int width, int height, bool withSecond);
+
 /** Makes the button a visible dialog button of the content showing the caption. */
 void addDialogButton (juce::Component& content, BarButton& button, const juce::String& caption);
 

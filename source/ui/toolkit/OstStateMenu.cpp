@@ -1,6 +1,7 @@
 #include "OstStateMenu.h"
 
 #include "Fonts.h"
+#include "RunThenDismiss.h"
 
 namespace OstDialog
 {
@@ -48,21 +49,7 @@ void OstStateMenu::addStateMenuButton (BarButton& button, std::function<void()> 
     button.setTextInset (entryTextInset);
     button.setCornerRadii (radius (roundTopLeft), radius (roundTopRight), radius (roundBottomLeft), radius (roundBottomRight));
 
-    button.onClick = [safeMenu = juce::Component::SafePointer<OstStateMenu> (this), action = std::move (action)]
-    {
-        // Copies on the stack: the action may delete the menu, and this closure with it.
-        const auto menu = safeMenu;
-        const auto run = action;
-
-        if (run)
-            run();
-
-        if (menu == nullptr)
-            return;
-
-        if (const auto dismiss = menu->onDismiss)
-            dismiss();
-    };
+    button.onClick = [this, action = std::move (action)] { runThenDismiss (*this, action, &OstStateMenu::onDismiss); };
 
     button.getProperties().set ("ostStateMenuButton", true);
 }

@@ -2,6 +2,7 @@
 
 #include "DrawingPrimitives.h"
 #include "Fonts.h"
+#include "RunThenDismiss.h"
 #include "state/FactoryPresets.h"
 
 #include <optional>
@@ -392,7 +393,7 @@ void PresetCalloutContent::listBoxItemClicked (int row, const juce::MouseEvent&)
 
         case PresetRow::preset:
             list.selectRow (row, true, true);
-            runThenDismiss ([load = onLoad, id = item.id] { if (load) load (id); });
+            runThenDismiss (*this, [load = onLoad, id = item.id] { if (load) load (id); }, &PresetCalloutContent::onDismiss);
             break;
 
         case PresetRow::separator:
@@ -400,31 +401,15 @@ void PresetCalloutContent::listBoxItemClicked (int row, const juce::MouseEvent&)
             break;
 
         case PresetRow::saveAction:
-            runThenDismiss (onSave);
+            runThenDismiss (*this, onSave, &PresetCalloutContent::onDismiss);
             break;
 
         case PresetRow::deleteAction:
-            runThenDismiss (canDelete ? onDelete : std::function<void()>());
+            runThenDismiss (*this, canDelete ? onDelete : std::function<void()>(), &PresetCalloutContent::onDismiss);
             break;
 
         default:
             break;
     }
-}
-
-void PresetCalloutContent::runThenDismiss (const std::function<void()>& action)
-{
-    // Copies on the stack: the action may close the menu and delete this content.
-    const juce::Component::SafePointer<PresetCalloutContent> safeThis (this);
-    const auto run = action;
-
-    if (run)
-        run();
-
-    if (safeThis == nullptr)
-        return;
-
-    if (const auto dismiss = safeThis->onDismiss)
-        dismiss();
 }
 }

@@ -56,7 +56,6 @@ private:
     void rebuildVisibleRows (const juce::String& anchorKey);
     bool fitToRows();
     int findSelectedPresetRow() const;
-    void runThenDismiss (const std::function<void()>& action);
     void paintRowBackground (juce::Graphics&, const PresetRow&, int row, int width, int height, bool rowIsSelected) const;
     void paintRowContents (juce::Graphics&, const PresetRow&, int width, int height) const;
 

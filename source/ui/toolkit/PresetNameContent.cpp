@@ -19,12 +19,7 @@ namespace
     constexpr int fieldTopGap = 8;
     constexpr int fieldHeight = 32;
     constexpr int fieldBand = 40;        // the field and its gap, centred with the message
-
-    constexpr int buttonWidth = 128;
-    constexpr int buttonHeight = 32;
-    constexpr int buttonPitch = 148;
-    constexpr int buttonRowWidth = buttonPitch + buttonWidth;
-    constexpr int buttonBottomOffset = 54;
+    constexpr int buttonRowHeight = 54;  // the buttons and their margin at the bottom
 }
 
 PresetNameContent::PresetNameContent (const juce::String& title, const juce::String& message, const juce::String& defaultName)
@@ -47,14 +42,11 @@ void PresetNameContent::resized()
 
     layOutHeaderRow (brandLabel, titleLabel, w, header);
 
-    const auto x0 = (w - buttonRowWidth) / 2;
-    const auto y = h - buttonBottomOffset;
-    primaryButton.setBounds (x0, y, buttonWidth, buttonHeight);
-    cancelButton.setBounds (x0 + buttonPitch, y, buttonWidth, buttonHeight);
+    layOutButtonRow (primaryButton, cancelButton, w, h, true);
 
     const auto m = juce::jlimit (minMessageBand, maxMessageBand,
                                  messageLabel.getTextHeightForWidth (w - 2 * messageX) + messagePadding);
-    const auto freeHeight = (h - buttonBottomOffset) - header;
+    const auto freeHeight = (h - buttonRowHeight) - header;
     const auto gap = juce::jmax ((freeHeight - m - fieldBand) / 2, 0);
 
     messageLabel.setBounds (messageX, header + messageTopGap + gap, juce::jmax (w - 2 * messageX, 0), juce::jmax (m - messagePadding, 0));

@@ -1,36 +1,23 @@
-// Pictures of the dialogs, the preset menu and the state menu over an editor-sized backdrop, for a
-// person to look at (scripts/gallery.sh refreshes docs/ui from them).
+// Pictures of the dialogs, the preset menu and the state menu over the editor, for a person to look
+// at (scripts/gallery.sh refreshes docs/ui from them).
+#include "ui/editor/EditorTestAccess.h"
 #include "ui/toolkit/DialogApi.h"
 #include "ui/toolkit/OstStateMenu.h"
 #include "ui/toolkit/PresetCalloutContent.h"
-#include "ui/toolkit/TransparentCalloutLaf.h"
 
 #include "support/MessagePump.h"
 #include "support/Snapshot.h"
 #include "support/TestWindow.h"
 #include "support/XInput.h"
 
-#include <BinaryData.h>
 #include <gtest/gtest.h>
 
 using namespace OstDialog;
 
 namespace
 {
-    /** The editor's background artwork at the editor's size. */
-    struct Backdrop : juce::Component
-    {
-        Backdrop() { setSize (832, 480); }
-
-        void paint (juce::Graphics& g) override
-        {
-            g.drawImage (image, getLocalBounds().toFloat());
-        }
-
-        juce::Image image = juce::ImageCache::getFromMemory (BinaryData::Torvel_BG_png, BinaryData::Torvel_BG_pngSize);
-    };
-
-    struct GalleryFixture
+    /** The editor in a window, so that focus outlines and hover show as a user sees them. */
+    struct GalleryFixture : EditorFixture
     {
         bool ready() { return window.waitUntilReady(); }
 
@@ -38,41 +25,24 @@ namespace
         {
             return TestSupport::pumpMessagesUntil ([this]
             {
-                auto* host = dynamic_cast<EmbeddedDialogHost*> (backdrop.getChildComponent (backdrop.getNumChildComponents() - 1));
+                auto* host = dynamic_cast<EmbeddedDialogHost*> (access.topDialog());
                 return host != nullptr && ! host->isFading();
             });
         }
 
-        bool write (const juce::String& name) { return TestSupport::writeGalleryPictures (backdrop, name); }
-
-        juce::CallOutBox& launchCallOut (std::unique_ptr<juce::Component> content, juce::Rectangle<int> area)
+        static bool waitUntilOpaque (juce::Component* box)
         {
-            auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), area, &backdrop);
-            box.setLookAndFeel (&TransparentCalloutLaf::getInstance());
-            box.setArrowSize (0.0f);
-            return box;
+            return TestSupport::pumpMessagesUntil ([box] { return box != nullptr && box->isShowing() && box->getAlpha() >= 1.0f; });
         }
 
-        Backdrop backdrop;
-        TestSupport::TestWindow window { backdrop };
+        bool write (const juce::String& name) { return TestSupport::writeGalleryPictures (*editor, name); }
+
+        TestSupport::TestWindow window { *editor };
     };
 
-    std::vector<PresetRow> factoryMenuRows (const juce::String& current)
+    PresetCalloutContent* menuContent (juce::CallOutBox* box)
     {
-        const char* names[] = { "Default", "Bass Glue", "Drum Bus", "Gentle Vocal", "Heavy Smash", "Lead Guitar",
-                                "Mix Bus Glue", "Parallel Punch", "Piano Control", "Snare Crack", "Vintage Warmth" };
-        std::vector<PresetRow> rows { { PresetRow::groupHeader, "Factory", "FACTORY" } };
-
-        for (const auto* name : names)
-            rows.push_back ({ PresetRow::preset, juce::String ("Factory/") + name, name, current == name, true });
-
-        rows.push_back ({ PresetRow::groupHeader, "User", "USER" });
-        rows.push_back ({ PresetRow::preset, "User/My Kick", "My Kick", current == "My Kick", false });
-        rows.push_back ({ PresetRow::preset, "User/Späte Stimme \xe2\x80\x94 \xe2\x88\x9e", juce::String::fromUTF8 ("Späte Stimme \xe2\x80\x94 \xe2\x88\x9e"), false, false });
-        rows.push_back ({ PresetRow::separator });
-        rows.push_back ({ PresetRow::saveAction });
-        rows.push_back ({ PresetRow::deleteAction });
-        return rows;
+        return box != nullptr ? dynamic_cast<PresetCalloutContent*> (box->getChildComponent (0)) : nullptr;
     }
 }
 
@@ -91,7 +61,7 @@ TEST (DialogGallery, Confirmations)
     {
         GalleryFixture f;
         ASSERT_TRUE (f.ready());
-        showConfirm (&f.backdrop, c.title, c.message, c.confirm, c.cancel, {});
+        showConfirm (f.editor.get(), c.title, c.message, c.confirm, c.cancel, {});
         ASSERT_TRUE (f.waitForDialog());
         EXPECT_TRUE (f.write (c.name));
     }
@@ -101,49 +71,54 @@ TEST (DialogGallery, PresetNameEntry)
 {
     GalleryFixture f;
     ASSERT_TRUE (f.ready());
-    showPresetName (&f.backdrop, "Save Preset", "Enter a name for the new preset", "My Preset", {});
+    showPresetName (f.editor.get(), "Save Preset", "Enter a name for the new preset", "My Preset", {});
     ASSERT_TRUE (f.waitForDialog());
+
+    auto& field = dynamic_cast<PresetNameContent&> (*dynamic_cast<EmbeddedDialogHost&> (*f.access.topDialog()).getContent()).textEditor;
     ASSERT_TRUE (TestSupport::XInput::type ("Warm Bass"));
-    auto* field = &dynamic_cast<PresetNameContent&> (*dynamic_cast<EmbeddedDialogHost&> (*f.backdrop.getChildComponent (0)).getContent()).textEditor;
-    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([field] { return field->getText() == "Warm Bass"; }));
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&field] { return field.getText() == "Warm Bass"; }));
     EXPECT_TRUE (f.write ("dialog-preset-name"));
 }
 
 TEST (DialogGallery, PresetMenu)
 {
-    const struct { const char* name; bool factoryOpen; int hoveredRow; } cases[] = {
-        { "preset-menu-unfolded", true, -1 },
-        { "preset-menu-folded", false, -1 },
-        { "preset-menu-hover", true, 4 },
+    // The hover falls on the row that many rows below the current preset.
+    const struct { const char* name; bool factoryOpen; int hoverBelowCurrent; } cases[] = {
+        { "preset-menu-unfolded", true, 0 },
+        { "preset-menu-folded", false, 0 },
+        { "preset-menu-hover", true, 2 },
     };
+
+    // A user preset whose name holds Greek letters and a symbol that Montserrat lacks (and a letter
+    // it has): the folded menu shows it.
+    const auto userPresetRef = "User/" + juce::String::fromUTF8 ("\xce\x86\xce\xbb\xcf\x86\xce\xb1 \xe2\x98\x85 Glow");
 
     for (const auto& c : cases)
     {
         GalleryFixture f;
         ASSERT_TRUE (f.ready());
-        PresetCalloutContent::ExpandedGroups groups { { "Factory", c.factoryOpen } };
+        const auto userPreset = f.processor->getPresetLibrary()->resolvePresetFile (userPresetRef);
+        ASSERT_TRUE (f.processor->getPresetLibrary()->storeUserPreset (userPresetRef).wasOk());
+        const juce::ScopeGuard removeUserPreset { [userPreset] { userPreset.deleteFile(); } };
+        f.access.rescanPresets();
+        f.access.expandedGroups()["Factory"] = c.factoryOpen;
+        f.access.loadPreset ("Factory/Drum Rooms Huuuuge");
 
-        auto content = std::make_unique<PresetCalloutContent> (factoryMenuRows ("Drum Bus"), nullptr, nullptr, nullptr, true, &groups, nullptr);
-        auto* menu = content.get();
-        menu->anchor = { 172, 55 };
-        menu->anchorWidth = 424;
-        menu->anchored = true;
-        menu->setSize (424, menu->getHeight());
+        f.editor->handleCommandMessage (TorvelAudioProcessorEditor::cmdOpenPresetMenu);
+        ASSERT_TRUE (GalleryFixture::waitUntilOpaque (f.access.presetMenu()));
+        auto* menu = menuContent (f.access.presetMenu());
+        ASSERT_NE (menu, nullptr);
 
-        auto& box = f.launchCallOut (std::move (content), { 172, 55, 424, 1 });
-        box.setSize (424, menu->getHeight());
-        box.setTopLeftPosition (172, 55);
-        ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&box] { return box.isShowing(); }));
-
-        if (c.hoveredRow >= 0)
+        if (c.hoverBelowCurrent > 0)
         {
-            const auto y = c.hoveredRow * 28 - menu->getList().getViewport()->getViewPositionY() + 14;
-            ASSERT_TRUE (TestSupport::XInput::moveTo (menu->getList(), { 300, y }));
-            ASSERT_TRUE (TestSupport::pumpMessagesUntil ([menu, &c] { return menu->getList().getHoveredRow() == c.hoveredRow; }));
+            auto& list = menu->getList();
+            const auto row = list.getSelectedRow() + c.hoverBelowCurrent;
+            const auto y = row * 28 - list.getViewport()->getViewPositionY() + 14;
+            ASSERT_TRUE (TestSupport::XInput::moveTo (list, { 300, y }));
+            ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&list, row] { return list.getHoveredRow() == row; }));
         }
 
         EXPECT_TRUE (f.write (c.name));
-        box.dismiss();
     }
 }
 
@@ -152,14 +127,12 @@ TEST (DialogGallery, StateMenu)
     GalleryFixture f;
     ASSERT_TRUE (f.ready());
 
-    auto menu = std::make_unique<OstStateMenu> ("Copy A to B", false, nullptr, nullptr, nullptr, nullptr, nullptr);
-    menu->setSize (160, 128);
-    auto* raw = menu.get();
-    auto& box = f.launchCallOut (std::move (menu), { 608, 15 - 12, 34, 34 });
-    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&box] { return box.isShowing(); }));
-    ASSERT_TRUE (TestSupport::XInput::moveTo (raw->copyButton, { 80, 16 }));
-    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([raw] { return raw->copyButton.getHighlight() == 1.0f; }));
+    f.access.showStateMenu (0);
+    auto* box = f.access.stateMenu();
+    ASSERT_TRUE (GalleryFixture::waitUntilOpaque (box));
 
+    auto& menu = dynamic_cast<OstStateMenu&> (*box->getChildComponent (0));
+    ASSERT_TRUE (TestSupport::XInput::moveTo (menu.copyButton, { 80, 16 }));
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&menu] { return menu.copyButton.getHighlight() >= 1.0f; }));
     EXPECT_TRUE (f.write ("state-menu"));
-    box.dismiss();
 }
