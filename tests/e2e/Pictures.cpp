@@ -2,6 +2,17 @@
 
 namespace Pictures
 {
+namespace
+{
+    constexpr int sameLevels = 2;
+
+    bool alike (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) <= sameLevels && std::abs (a.getGreen() - b.getGreen()) <= sameLevels
+            && std::abs (a.getBlue() - b.getBlue()) <= sameLevels && std::abs (a.getAlpha() - b.getAlpha()) <= sameLevels;
+    }
+}
+
 int differingPixels (const juce::Image& a, const juce::Image& b, const juce::Array<juce::Rectangle<int>>& ignoredAreas)
 {
     if (! a.isValid() || a.getBounds() != b.getBounds())
@@ -17,7 +28,7 @@ int differingPixels (const juce::Image& a, const juce::Image& b, const juce::Arr
             const auto ignored = std::any_of (ignoredAreas.begin(), ignoredAreas.end(),
                                               [x, y] (const auto& area) { return area.contains (x, y); });
 
-            if (! ignored && first.getPixelColour (x, y) != second.getPixelColour (x, y))
+            if (! ignored && ! alike (first.getPixelColour (x, y), second.getPixelColour (x, y)))
                 ++count;
         }
 

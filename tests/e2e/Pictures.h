@@ -6,7 +6,8 @@
 namespace Pictures
 {
     /** How many pixels differ between two pictures of the same size, outside the areas given (parts of
-        the editor that move on their own, such as meters); -1 when the sizes differ. */
+        the editor that move on their own, such as meters); -1 when the sizes differ. Colours a level
+        or two apart (the renderer's rounding of a value drawn by another path) count as the same. */
     int differingPixels (const juce::Image& a, const juce::Image& b,
                          const juce::Array<juce::Rectangle<int>>& ignoredAreas = {});
 }

@@ -69,9 +69,7 @@ namespace
         expectRecalled (restored);
     }
 
-    // Disabled: the A and B buttons follow only the editor's own switches, so a session restored into
-    // an open editor with B current leaves "A" lit (everything else follows).
-    TEST_F (SessionRecall, DISABLED_ASessionRestoredIntoAnOpenEditorBringsBothStatesBack)
+    TEST_F (SessionRecall, ASessionRestoredIntoAnOpenEditorBringsBothStatesBack)
     {
         HostedEditor restored;
         ASSERT_TRUE (restored.getError().isEmpty()) << restored.getError();
