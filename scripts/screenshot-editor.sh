@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the plug-in's editor as a host shows it, with the demo mix playing so the meters move:
 # starts a private X server with a window manager, opens the built bundle in the project's host
-# program and writes docs/editor-*.png (or into the folder given). Run scripts/build.sh first.
+# program and writes docs/host-*.png (or into the folder given). Run scripts/build.sh first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,7 +43,13 @@ shoot() {
     "$host" --editor "$bundle" --seconds "$seconds" --screenshot "$out_dir/$name.png" "$@"
 }
 
-shoot editor-classic
-shoot editor-vintage --set "Compressor Mode=Vintage"
-shoot editor-info-panel --key i
-shoot editor-help-panel --click 96,32
+# Presets chosen from the preset menu (a click on the display opens it; its rows are 28 pixels high
+# from y 59, "Default" second, the other factory presets by name): one that compresses the demo mix
+# hard in the Classic look, and one in the Vintage look.
+classic_preset=(--click 384,32 --click 384,325)  # Drum Rooms Huuuuge
+vintage_preset=(--click 384,32 --click 384,129)  # Bass Classic Compression
+
+shoot host-classic "${classic_preset[@]}"
+shoot host-vintage "${vintage_preset[@]}"
+shoot host-info-panel "${classic_preset[@]}" --key i
+shoot host-help-panel "${classic_preset[@]}" --click 96,32
