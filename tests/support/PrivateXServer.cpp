@@ -54,7 +54,10 @@ namespace
     // itself on the root window (the property is on the display in DISPLAY).
     bool windowManagerIsRunning()
     {
-        auto* pipe = popen ("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", "r");
+        // Bounded: on a loaded machine a new connection to a server that has only just started may
+        // now and then never get its setup reply, and the query would wait for ever; the next one
+        // gets through.
+        auto* pipe = popen ("timeout 2 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", "r");
 
         if (pipe == nullptr)
             return false;

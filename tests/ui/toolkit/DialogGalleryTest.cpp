@@ -32,7 +32,9 @@ namespace
 
         static bool waitUntilOpaque (juce::Component* box)
         {
-            return TestSupport::pumpMessagesUntil ([box] { return box != nullptr && box->isShowing() && box->getAlpha() >= 1.0f; });
+            // A box that dismisses itself is deleted: it must fail the wait, not be read afterwards.
+            const juce::Component::SafePointer<juce::Component> safeBox (box);
+            return TestSupport::pumpMessagesUntil ([safeBox] { return safeBox != nullptr && safeBox->isShowing() && safeBox->getAlpha() >= 1.0f; });
         }
 
         bool write (const juce::String& name) { return TestSupport::writeGalleryPictures (*editor, name); }
