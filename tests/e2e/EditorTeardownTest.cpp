@@ -94,10 +94,9 @@ namespace
         EXPECT_EQ (Pictures::differingPixels (second.restingPicture(), picture, EditorTargets::movingAreas()), 0);
     }
 
-    // Disabled: the framework's VST3 wrapper (7.0.5) forgets the host's run loop when any one of two
-    // views attached to it closes (it erases the loop from a multiset by value, which removes every
-    // entry), so the other editor gets no more events, paints or timers until it is reopened.
-    TEST (EditorTeardown, DISABLED_ClosingOneOfTwoOpenEditorsLeavesTheOtherWorking)
+    // The framework's VST3 wrapper (7.0.5) forgot the host's run loop when either of two views
+    // attached to it closed; the plug-in is built with that mended (plugin/Vst3RunLoopMend.cmake).
+    TEST (EditorTeardown, ClosingOneOfTwoOpenEditorsLeavesTheOtherWorking)
     {
         HostedEditor first, second;
         ASSERT_TRUE (first.getError().isEmpty()) << first.getError();
