@@ -331,7 +331,7 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
     updatePanelToggleButton();
 
     setWantsKeyboardFocus (true);
-    grabKeyboardFocus();
+    grabKeyboardFocusOnceShowing();
     keyListener = OstDialog::makeInfoKeyListener (*this);
     addKeyListener (keyListener.get());
 
@@ -549,6 +549,27 @@ void TorvelAudioProcessorEditor::bindScHpfControl()
         },
         [parameter] { if (parameter != nullptr) parameter->beginChangeGesture(); },
         [parameter] { if (parameter != nullptr) parameter->endChangeGesture(); });
+}
+
+void TorvelAudioProcessorEditor::grabKeyboardFocusOnceShowing()
+{
+    // The editor is built before the host puts it on screen, where it cannot take the focus yet; it
+    // takes it the first time it shows, so the shortcuts work without a click.
+    if (! isShowing() || focusTakenAtFirstShow)
+        return;
+
+    focusTakenAtFirstShow = true;
+    grabKeyboardFocus();
+}
+
+void TorvelAudioProcessorEditor::visibilityChanged()
+{
+    grabKeyboardFocusOnceShowing();
+}
+
+void TorvelAudioProcessorEditor::parentHierarchyChanged()
+{
+    grabKeyboardFocusOnceShowing();
 }
 
 std::array<juce::Label*, 4> TorvelAudioProcessorEditor::getCaptionLabels() noexcept

@@ -62,6 +62,8 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
     /** Runs one of the editor commands above; other ids and every id while closing do nothing. */
     void handleCommandMessage (int commandId) override;
 
@@ -123,6 +125,7 @@ private:
     void updateRatioCaption();
     void hideDevPanel();
     void adoptStatesRestoredByHost();
+    void grabKeyboardFocusOnceShowing();
     void cacheStateDirty (int state);
     void flashButtonHighlight (juce::Component& button, float peak);
 
@@ -251,6 +254,7 @@ private:
     std::unique_ptr<OstDialog::InfoKeyListener> keyListener;
     std::atomic<bool> lastBypassOn { false }, lastModeVintage { false };
     int devPage = 0;
+    bool focusTakenAtFirstShow = false;
     // Read by `parameterChanged` on the host's threads while the destructor sets it.
     std::atomic<bool> closing { false };
 
