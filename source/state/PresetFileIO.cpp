@@ -24,6 +24,11 @@ PresetFileIO::WriteOutcome PresetFileIO::writeThroughTemporaryFile (const juce::
 
         if (! wroteAll || stream.getStatus().failed())
             return WriteOutcome::cannotWrite;
+
+        // A full disk can take part of a write without reporting an error: only a temporary file
+        // holding every byte may replace the target.
+        if (temporary.getFile().getSize() != stream.getPosition())
+            return WriteOutcome::cannotWrite;
     }
 
     return temporary.overwriteTargetFileWithTemporary() ? WriteOutcome::written : WriteOutcome::cannotReplace;

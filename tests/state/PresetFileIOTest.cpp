@@ -1,4 +1,5 @@
 #include "state/PresetFileIO.h"
+#include "support/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,24 @@ namespace
 
         EXPECT_EQ (filesIn (folder), 2) << "only the blocker and the occupied folder";
         EXPECT_EQ (blocker.loadFileAsString(), "x");
+    }
+
+    TEST_F (PresetFileIOFixture, WriteCutShortByAFullDiskKeepsTheOldFile)
+    {
+        const auto target = folder.getChildFile ("full.txt");
+        folder.createDirectory();
+        target.replaceWithText ("the old contents");
+        const auto longer = juce::String::repeatedString ("new data ", 100);
+
+        bool written = true;
+        {
+            const TestSupport::ScopedFileSizeLimit limit (64);
+            written = writeFileAtomically (target, longer.toRawUTF8(), longer.getNumBytesAsUTF8());
+        }
+
+        EXPECT_FALSE (written);
+        EXPECT_EQ (target.loadFileAsString(), "the old contents");
+        EXPECT_EQ (filesIn (folder), 1) << "no temporary file is left behind";
     }
 
     TEST_F (PresetFileIOFixture, FileMatchesDataOnlyForTheSameBytes)

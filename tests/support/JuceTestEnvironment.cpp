@@ -37,6 +37,12 @@ int main (int argc, char** argv)
 
     const juce::File configHome (juce::String::fromUTF8 (configPath.c_str()));
 
+    // These tests need no display, but a loaded plug-in's framework opens one anyway, taking ":0" when
+    // DISPLAY is unset; that may be another test's private X server, whose end would then end this
+    // process. A display that does not exist keeps them apart.
+    if (setenv ("DISPLAY", ":65535", 1) != 0)
+        return 1;
+
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceTestEnvironment());
     const auto result = RUN_ALL_TESTS();

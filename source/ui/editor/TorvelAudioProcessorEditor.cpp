@@ -6,6 +6,7 @@
 #include "processor/ParameterIds.h"
 #include "ui/toolkit/AaxAutomation.h"
 #include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/HalfScaleArtwork.h"
 
 #include <BinaryData.h>
 
@@ -65,7 +66,7 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
 
     for (int slot = 0; slot < 2; ++slot)
     {
-        presetRef[(size_t) slot] = processor.getStatePresetRef (slot);
+        presetRef[(size_t) slot] = processorPresetRefSeen[(size_t) slot] = processor.getStatePresetRef (slot);
 
         if (presetRef[(size_t) slot].isEmpty())
             presetRef[(size_t) slot] = PresetLibrary::defaultPresetRef;
@@ -330,7 +331,7 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
     updatePanelToggleButton();
 
     setWantsKeyboardFocus (true);
-    grabKeyboardFocus();
+    grabKeyboardFocusOnceShowing();
     keyListener = OstDialog::makeInfoKeyListener (*this);
     addKeyListener (keyListener.get());
 
@@ -550,6 +551,27 @@ void TorvelAudioProcessorEditor::bindScHpfControl()
         [parameter] { if (parameter != nullptr) parameter->endChangeGesture(); });
 }
 
+void TorvelAudioProcessorEditor::grabKeyboardFocusOnceShowing()
+{
+    // The editor is built before the host puts it on screen, where it cannot take the focus yet; it
+    // takes it the first time it shows, so the shortcuts work without a click.
+    if (! isShowing() || focusTakenAtFirstShow)
+        return;
+
+    focusTakenAtFirstShow = true;
+    grabKeyboardFocus();
+}
+
+void TorvelAudioProcessorEditor::visibilityChanged()
+{
+    grabKeyboardFocusOnceShowing();
+}
+
+void TorvelAudioProcessorEditor::parentHierarchyChanged()
+{
+    grabKeyboardFocusOnceShowing();
+}
+
 std::array<juce::Label*, 4> TorvelAudioProcessorEditor::getCaptionLabels() noexcept
 {
     return { &ratioLabel, &threshLabel, &pushLabel, &glowLabel };
@@ -565,7 +587,7 @@ void TorvelAudioProcessorEditor::paint (juce::Graphics& g)
     }
 
     if (! g.getClipBounds().isEmpty())
-        g.drawImageTransformed (backgroundImage, juce::AffineTransform::scale (0.5f));
+        drawArtworkAtHalfScale (g, backgroundImage, backgroundHalfSizeCopy);
 }
 
 void TorvelAudioProcessorEditor::resized()

@@ -1,12 +1,12 @@
 #include "ModBackgroundLayer.h"
 
+#include "HalfScaleArtwork.h"
+
 namespace
 {
     constexpr int frameIntervalMs = 16;
     constexpr int modeFadeMs = 250;
     constexpr float visibleLevel = 0.001f;
-    // The artwork is drawn at twice the editor's size.
-    constexpr float artworkScale = 0.5f;
 }
 
 ModBackgroundLayer::~ModBackgroundLayer() = default;
@@ -14,6 +14,7 @@ ModBackgroundLayer::~ModBackgroundLayer() = default;
 void ModBackgroundLayer::setImage (juce::Image newImage)
 {
     image = std::move (newImage);
+    halfSizeCopy = {};
     repaint();
 }
 
@@ -62,5 +63,5 @@ void ModBackgroundLayer::paint (juce::Graphics& g)
         return;
 
     g.setOpacity (level);
-    g.drawImageTransformed (image, juce::AffineTransform::scale (artworkScale));
+    drawArtworkAtHalfScale (g, image, halfSizeCopy);
 }

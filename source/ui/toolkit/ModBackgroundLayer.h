@@ -32,6 +32,7 @@ private:
     void timerCallback() override;
 
     juce::Image image;
+    juce::Image halfSizeCopy;
     float level = 0.0f;
     float levelFrom = 0.0f;
     float levelTo = 0.0f;

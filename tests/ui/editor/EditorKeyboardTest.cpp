@@ -1,127 +1,91 @@
 #include "EditorTestAccess.h"
 
-#include "processor/ParameterIds.h"
 #include "support/TestWindow.h"
 #include "support/XInput.h"
-#include "ui/toolkit/DialogApi.h"
 
 #include <gtest/gtest.h>
 
+// What the shortcuts do to the editor's panels, with real keys on the editor in a window. Which keys
+// run which command, and when the listener declines, is the keyboard listener's own test.
 namespace
 {
-    /** The editor in a real window with the keyboard focus, so that keys arrive as a user types them. */
+    /** Sees the keys that travel on past the editor, to its parent. */
+    struct KeyWitness : juce::KeyListener
+    {
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+        {
+            fencesSeen += key.isKeyCode (juce::KeyPress::F12Key) ? 1 : 0;
+            return true;
+        }
+
+        int fencesSeen = 0;
+    };
+
     struct KeyboardFixture : EditorFixture
     {
         KeyboardFixture()
         {
-            ready = window.waitUntilReady();
-            editor->grabKeyboardFocus();
+            editor->getParentComponent()->addKeyListener (&witness);
+            ready = window.waitUntilReady() && focusEditor();
         }
 
-        bool press (const char* keys) { return TestSupport::XInput::key (keys); }
+        ~KeyboardFixture() { editor->getParentComponent()->removeKeyListener (&witness); }
+
+        bool focusEditor()
+        {
+            editor->grabKeyboardFocus();
+            return TestSupport::pumpMessagesUntil ([this] { return editor->hasKeyboardFocus (false); });
+        }
+
+        /** Sends the keys, then one nobody takes: once that one has reached the parent, the first have
+            been handled. */
+        bool press (const char* keys)
+        {
+            const auto before = witness.fencesSeen;
+            return TestSupport::XInput::key (keys) && TestSupport::XInput::key ("F12")
+                && TestSupport::pumpMessagesUntil ([this, before] { return witness.fencesSeen > before; });
+        }
 
         TestSupport::TestWindow window { *editor };
+        KeyWitness witness;
         bool ready = false;
     };
 }
 
-TEST (EditorKeyboard, EveryShortcutKeyRunsItsCommand)
+TEST (EditorKeyboard, TheInfoKeyFadesTheInfoPanelAndNoKeyShowsTheDeveloperPanel)
 {
     KeyboardFixture f;
     ASSERT_TRUE (f.ready);
     auto& a = f.access;
+    auto& animator = juce::Desktop::getInstance().getAnimator();
 
-    // I hides the developer panel (shown here by hand) and shows the info panel.
+    // I hides the developer panel (shown here by hand) and fades the info panel in.
     a.devPanel().setVisible (true);
     ASSERT_TRUE (f.press ("i"));
     EXPECT_FALSE (a.devPanel().isVisible());
     EXPECT_TRUE (a.infoPanel().isVisible());
+    EXPECT_TRUE (f.processor->isInfoPanelVisible());
     EXPECT_EQ (a.panelToggleButton().getButtonText(), "-");
-    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return a.infoPanel().getAlpha() >= 1.0f; }));
+    EXPECT_TRUE (TestSupport::pumpMessagesUntil ([&] { return a.infoPanel().getAlpha() >= 1.0f; }));
 
-    // Hiding fades a picture of the panel out while the panel itself is gone at once.
-    auto& animator = juce::Desktop::getInstance().getAnimator();
     ASSERT_TRUE (f.press ("I"));
     EXPECT_FALSE (a.infoPanel().isVisible());
     EXPECT_FALSE (f.processor->isInfoPanelVisible());
+    EXPECT_EQ (a.panelToggleButton().getButtonText(), "+");
+
+    // Hiding fades a picture of the panel out while the panel itself is gone at once (the command
+    // the key sends, so that the fade is seen before it ends however slowly keys arrive).
+    f.editor->handleCommandMessage (TorvelAudioProcessorEditor::cmdToggleInfoPanel);
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return a.infoPanel().getAlpha() >= 1.0f; }));
+    f.editor->handleCommandMessage (TorvelAudioProcessorEditor::cmdToggleInfoPanel);
+    EXPECT_FALSE (a.infoPanel().isVisible());
     EXPECT_TRUE (animator.isAnimating (&a.infoPanel()));
     EXPECT_TRUE (TestSupport::pumpMessagesUntil ([&] { return ! animator.isAnimating (&a.infoPanel()); }));
 
-    ASSERT_TRUE (f.press ("a"));
-    EXPECT_FALSE (f.processor->isStateAActive());
-    ASSERT_TRUE (f.press ("A"));
-    EXPECT_TRUE (f.processor->isStateAActive());
-
-    ASSERT_TRUE (f.press ("b"));
-    EXPECT_FLOAT_EQ (f.rawValue (ParamIds::bypass), 1.0f);
-    ASSERT_TRUE (f.press ("b"));
-    EXPECT_FLOAT_EQ (f.rawValue (ParamIds::bypass), 0.0f);
-
-    ASSERT_TRUE (f.press ("m"));
-    EXPECT_FLOAT_EQ (f.rawValue (ParamIds::mode), 1.0f);
-
-    f.setRaw (ParamIds::outputGain, -6.0f);
-    ASSERT_TRUE (f.press ("c"));
-    ASSERT_TRUE (f.press ("a"));
-    EXPECT_FLOAT_EQ (f.rawValue (ParamIds::outputGain), -6.0f);
-    ASSERT_TRUE (f.press ("a"));
-
-    ASSERT_TRUE (f.press ("p"));
-    EXPECT_NE (a.presetMenu(), nullptr);
-    ASSERT_TRUE (f.press ("P"));
-    EXPECT_EQ (a.presetMenu(), nullptr);
-
-    const auto first = a.presetRef()[0];
-    ASSERT_TRUE (f.press ("Right"));
-    EXPECT_EQ (a.presetRef()[0], first);
-    ASSERT_TRUE (f.press ("shift+Right"));
-    EXPECT_NE (a.presetRef()[0], first);
-    ASSERT_TRUE (f.press ("shift+Left"));
-    EXPECT_EQ (a.presetRef()[0], first);
-
-    // No key ever shows the developer panel.
-    EXPECT_FALSE (a.devPanel().isVisible());
-}
-
-TEST (EditorKeyboard, ShortcutsRestWhileTextIsTypedOrWhenSwitchedOff)
-{
-    KeyboardFixture f;
-    ASSERT_TRUE (f.ready);
-    auto& a = f.access;
-
-    // A caption being edited takes the letters.
-    a.ratioLabel().showEditor();
-    ASSERT_TRUE (a.ratioLabel().isBeingEdited());
-    ASSERT_TRUE (f.press ("b"));
-    EXPECT_FLOAT_EQ (f.rawValue (ParamIds::bypass), 0.0f);
-    a.ratioLabel().hideEditor (true);
-
-    // So does the preset-name field of a dialog.
-    juce::String typed;
-    OstDialog::showPresetName (f.editor.get(), "Save Preset", "Enter a name", "x",
-                               [&typed] (int, const juce::String& text) { typed = text; });
-    ASSERT_EQ (a.dialogCount(), 1);
-    ASSERT_TRUE (TestSupport::XInput::type ("abim"));
-    EXPECT_TRUE (f.processor->isStateAActive());
-    EXPECT_FALSE (a.infoPanel().isVisible());
-    ASSERT_TRUE (f.press ("Return"));
-    EXPECT_EQ (typed, "abim");
-    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return a.dialogCount() == 0; }));
-
-    // Switched off, no key is taken.
-    f.processor->setUiShortcutsEnabled (false);
-    f.editor->grabKeyboardFocus();
-    for (auto* key : { "i", "a", "b", "c", "m", "p", "shift+Right" })
-        ASSERT_TRUE (f.press (key));
-
-    EXPECT_FALSE (a.infoPanel().isVisible());
-    EXPECT_TRUE (f.processor->isStateAActive());
-    EXPECT_FLOAT_EQ (f.rawValue (ParamIds::bypass), 0.0f);
-    EXPECT_EQ (a.presetMenu(), nullptr);
-    EXPECT_EQ (a.presetRef()[0], juce::String (PresetLibrary::defaultPresetRef));
-
-    // The same keys work again once shortcuts are back on.
-    f.processor->setUiShortcutsEnabled (true);
-    ASSERT_TRUE (f.press ("b"));
-    EXPECT_FLOAT_EQ (f.rawValue (ParamIds::bypass), 1.0f);
+    for (auto* key : { "a", "b", "c", "m", "p", "P", "shift+Right", "shift+Left", "i", "I", "a", "b", "m" })
+    {
+        ASSERT_TRUE (f.press (key)) << key;
+        EXPECT_FALSE (a.devPanel().isVisible()) << key;
+        ASSERT_TRUE (f.focusEditor());
+    }
 }

@@ -96,6 +96,7 @@ struct EditorTestAccess
     void saveUserPreset (const juce::String& reference) { e.saveUserPreset (reference); }
     void deletePreset (const juce::String& reference, int result) { e.deletePreset (reference, result); }
     void requestDeletePreset() { e.requestDeletePreset(); }
+    void requestSavePreset() { e.requestSavePreset(); }
     void showStateMenu (int slot) { e.showStateMenu (slot, slot == 0 ? e.stateAButton : e.stateBButton); }
     void handleAsyncUpdate() { e.handleAsyncUpdate(); }
     void setModeAmountNow (bool vintage) { e.setModeAmountNow (vintage); }
