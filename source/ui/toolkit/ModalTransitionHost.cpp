@@ -72,7 +72,7 @@ void ModalTransitionHost::present()
     });
 
     dim = dimFrom;
-    startMs = juce::Time::getMillisecondCounterHiRes();
+    startMs = millisecondCounterHiRes();
     startTimer (fadeTickMs);
 }
 
@@ -102,7 +102,7 @@ void ModalTransitionHost::dismiss (std::function<void()> whenFinished)
     if (content != nullptr)
         content->setEnabled (false);
 
-    startMs = juce::Time::getMillisecondCounterHiRes();
+    startMs = millisecondCounterHiRes();
     startTimer (fadeTickMs);
 }
 
@@ -111,6 +111,11 @@ void ModalTransitionHost::takeOverDim (float level)
     ownsDim = true;
     dim = dimFrom = level;
     repaint();
+}
+
+double ModalTransitionHost::millisecondCounterHiRes() const
+{
+    return juce::Time::getMillisecondCounterHiRes();
 }
 
 void ModalTransitionHost::paint (juce::Graphics& g)
@@ -124,7 +129,7 @@ void ModalTransitionHost::paint (juce::Graphics& g)
 
 void ModalTransitionHost::timerCallback()
 {
-    const auto t = (float) juce::jlimit (0.0, 1.0, (juce::Time::getMillisecondCounterHiRes() - startMs) / fadeMs);
+    const auto t = (float) juce::jlimit (0.0, 1.0, (millisecondCounterHiRes() - startMs) / fadeMs);
     const auto e = smoothstep (t);
 
     if (content != nullptr)

@@ -43,6 +43,10 @@ public:
 
     void paint (juce::Graphics&) override;
 
+protected:
+    /** The clock of the fades: the framework's high-resolution millisecond counter. */
+    virtual double millisecondCounterHiRes() const;
+
 private:
     void timerCallback() override;
     void takeOverDim (float level);

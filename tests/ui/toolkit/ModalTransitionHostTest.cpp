@@ -21,15 +21,29 @@ namespace
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::white); }
     };
 
-    std::unique_ptr<ModalTransitionHost> addHost (juce::Component& parent)
+    // A host on a clock the test steps, so a fade's course does not depend on how loaded the machine is.
+    class ClockedHost : public ModalTransitionHost
+    {
+    public:
+        using ModalTransitionHost::ModalTransitionHost;
+        double now = 5000.0;
+
+    protected:
+        double millisecondCounterHiRes() const override { return now; }
+    };
+
+    template <typename Host = ModalTransitionHost>
+    std::unique_ptr<Host> addHost (juce::Component& parent)
     {
         auto content = std::make_unique<juce::Component>();
         content->setSize (100, 50);
-        auto host = std::make_unique<ModalTransitionHost> (content.release());
+        auto host = std::make_unique<Host> (content.release());
         parent.addAndMakeVisible (*host);
         host->setBounds (parent.getLocalBounds());
         return host;
     }
+
+    float smoothstep (float t) { return (3.0f - 2.0f * t) * t * t; }
 
     bool waitUntilIdle (ModalTransitionHost& host)
     {
@@ -96,30 +110,39 @@ TEST (ModalTransitionHost, StackedHostsHandTheDarkeningOverWithoutADip)
 TEST (ModalTransitionHost, DismissDuringFadeInFadesOutFromWhereItIsOverAFullFade)
 {
     WhiteParent parent;
-    auto host = addHost (parent);
+    auto host = addHost<ClockedHost> (parent);
     auto& content = *host->getContent();
     host->present();
-    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return content.getAlpha() > 0.2f; }));
 
+    // The darkening is followed exactly; the content's alpha only to the component's 1/255 steps.
+    constexpr float alphaStep = 1.0f / 255.0f;
+    host->now += 100.0;
+    const auto levelAtDismiss = smoothstep (0.4f);
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return std::abs (host->getDimLevel() - levelAtDismiss) < 1.0e-6f; }));
     const auto alphaAtDismiss = content.getAlpha();
-    ASSERT_LT (alphaAtDismiss, 1.0f);
+    EXPECT_NEAR (alphaAtDismiss, levelAtDismiss, alphaStep);
 
     int finished = 0;
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto start = host->now;
     host->dismiss ([&] { ++finished; });
     EXPECT_FALSE (content.isEnabled());
 
-    auto highest = 0.0f;
-    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&]
+    for (const auto elapsed : { 60.0f, 125.0f, 240.0f })
     {
-        highest = juce::jmax (highest, content.getAlpha());
-        return finished > 0;
-    }));
+        const auto remaining = 1.0f - smoothstep (elapsed / (float) fadeMs);
+        host->now = start + elapsed;
+        ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return std::abs (host->getDimLevel() - remaining * levelAtDismiss) < 1.0e-6f; }))
+            << elapsed << " ms: " << host->getDimLevel();
+        EXPECT_NEAR (content.getAlpha(), remaining * alphaAtDismiss, alphaStep) << elapsed << " ms";
+        EXPECT_EQ (finished, 0) << elapsed << " ms";
+    }
 
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, (double) fadeMs);
-    EXPECT_LE (highest, alphaAtDismiss);
+    host->now = start + fadeMs;
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return finished > 0; }));
+    EXPECT_EQ (finished, 1);
     EXPECT_EQ (content.getAlpha(), 0.0f);
     EXPECT_EQ (host->getDimLevel(), 0.0f);
+    EXPECT_FALSE (host->isFading());
 }
 
 TEST (ModalTransitionHost, ASecondDismissNeverCallsItsFunction)
