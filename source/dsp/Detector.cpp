@@ -1,5 +1,6 @@
 #include "Detector.h"
 
+#include "DetectorKernel.h"
 #include "processor/ParameterIds.h"
 
 #include <algorithm>
@@ -21,6 +22,38 @@ namespace
 
     constexpr float softKneeDb = 6.0f, hardKneeDb = 0.001f;
 
+    /** How one topology in one mode releases: its row of the release table. */
+    struct ReleaseRow
+    {
+        float q0, k1, k2;
+        bool linkedClassic; // its own reference at the phase start and a level-dependent candidate
+    };
+
+    constexpr ReleaseRow linkedClassicRow { 0.05f, 0.35f, 2.2f, true };
+    constexpr ReleaseRow linkedVintageRow { 0.0f, 0.85f, 1.6f, false };
+    constexpr ReleaseRow dualMonoClassicRow { 0.05f, 0.85f, 1.6f, false };
+    constexpr ReleaseRow dualMonoVintageRow { 0.05f, 0.7f, 1.8f, false };
+
+    constexpr float fastReleaseMin = 0.01f, slowReleaseMin = 0.012f, slowReleaseScale = 1.2f;
+    constexpr float positiveReleaseAsymmetry = 1.04f, negativeReleaseAsymmetry = 0.96f;
+
+    // The release tail lasts T = 1.4827 tauR (at least 5 ms) after both shoulders.
+    constexpr float tailTimeScale = (1.2f - 0.05f) * 19.65f / 19.95f + 0.35f;
+
+    /** Fills lane of the release lanes from a row of the release table. */
+    void setReleaseRow (DetectorConstants& k, size_t lane, const ReleaseRow& row) noexcept
+    {
+        auto& lanes = k.releaseLanes;
+        const auto fastKey = [&] (float a) { return -1.0f / (k.tauR * row.k1 * a * k.sampleRate); };
+        const auto slowKey = [&] (float a) { return -1.0f / (slowReleaseScale * row.k2 * k.tauR * a * k.sampleRate); };
+        lanes.fastPositive[lane] = fastKey (positiveReleaseAsymmetry);
+        lanes.fastNegative[lane] = fastKey (negativeReleaseAsymmetry);
+        lanes.slowPositive[lane] = slowKey (positiveReleaseAsymmetry);
+        lanes.slowNegative[lane] = slowKey (negativeReleaseAsymmetry);
+        lanes.referenceShare[lane] = clamp (row.q0 + 0.4f, 0.001f, 0.999f);
+        lanes.linkedClassic[lane] = row.linkedClassic ? 1.0f : 0.0f;
+    }
+
     // Levels well above threshold get extra depth (ReleaseShape, Vintage), negative half-waves more still.
     constexpr float firstSplitBelowThresholdDb = 18.0f, secondSplitBelowThresholdDb = 6.0f;
     constexpr float splitFadeDb = 12.0f;
@@ -38,9 +71,7 @@ void Detector::prepare (float sampleRate, int sidechainHpfRow, bool linked)
 
 void Detector::resetMemories() noexcept
 {
-    for (auto& detector : detectors)
-        detector.reset();
-
+    memories.reset();
     previousGain = { 1.0f, 1.0f };
 }
 
@@ -49,29 +80,19 @@ void Detector::setLinked (bool shouldBeLinked) noexcept
     if (shouldBeLinked == detectorLinked)
         return;
 
-    auto& linked = detectors[0];
-    auto& left = detectors[1];
-    auto& right = detectors[2];
+    constexpr auto linked = (size_t) DetectorMemories::linked, left = (size_t) DetectorMemories::firstChannel, right = left + 1;
 
-    if (shouldBeLinked)
+    for (auto field : { &DetectorMemories::envelope, &DetectorMemories::slowMemory, &DetectorMemories::peakMemory })
     {
-        linked.envelope = std::max (left.envelope, right.envelope);
-        linked.slowMemory = std::max (left.slowMemory, right.slowMemory);
-        linked.peakMemory = std::max (left.peakMemory, right.peakMemory);
-    }
-    else
-    {
-        for (auto* channel : { &left, &right })
-        {
-            channel->envelope = linked.envelope;
-            channel->slowMemory = linked.slowMemory;
-            channel->peakMemory = linked.peakMemory;
-        }
+        auto& lanes = memories.*field;
+
+        if (shouldBeLinked)
+            lanes[linked] = std::max (lanes[left], lanes[right]);
+        else
+            lanes[left] = lanes[right] = lanes[linked];
     }
 
-    for (auto& detector : detectors)
-        detector.forgetReleasePhase();
-
+    memories.forgetReleasePhases();
     detectorLinked = shouldBeLinked;
 }
 
@@ -98,6 +119,10 @@ void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr
     k.kneeWidthDb = p.softKnee ? std::max (softKneeDb, 0.1f) : hardKneeDb;
     // With a margin far above float rounding, so the curve itself would also give no reduction there.
     k.belowKneeLevel = kneeStartGain.get (DspMath::dbToGain, k.thrDb - 0.5f * k.kneeWidthDb) * 0.9999f;
+    k.levelRatioScale = 1.0f / k.thrGain;
+    k.overThresholdScale = 1.0f / std::max (k.thrGain, 1.0e-6f);
+    k.releaseOverThresholdScale = 1.0f / std::max (2.0f * k.thrGain, 1.0e-6f);
+    k.targetOverThresholdScale = 1.0f / std::max (2.0f * k.thrGain, 1.0e-9f);
 
     k.tauA = std::max (std::max (p.attackMs * 0.001f, 1.0e-5f) / attackTimeDivisor, 1.0e-6f);
     k.tauR = std::max (std::max (p.releaseMs * 0.001f, 0.001f) / releaseTimeDivisor, 1.0e-6f);
@@ -118,6 +143,19 @@ void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr
     k.slowAttack = cache.onePole (ExpCache::slowAttack, std::max (3.3f * k.tauA, 1.0e-5f), sr);
     k.gainAttack = cache.onePole (ExpCache::gainAttack, std::max (k.tauA, 1.0e-6f), sr);
     k.gainRelease = cache.onePole (ExpCache::gainRelease, std::max (k.tauR, 1.0e-6f), sr);
+    k.mixedAttack = 0.3f * k.fastAttack + 0.7f * k.slowAttack;
+
+
+    setReleaseRow (k, DetectorMemories::linked, k.vintage ? linkedVintageRow : linkedClassicRow);
+
+    for (size_t lane = DetectorMemories::firstChannel; lane < (size_t) DetectorMemories::numLanes; ++lane)
+        setReleaseRow (k, lane, k.vintage ? dualMonoVintageRow : dualMonoClassicRow);
+
+    k.fastReleaseFloorKey = -1.0f / (std::max (fastReleaseMin, 1.0e-5f) * sr);
+    k.slowReleaseFloorKey = -1.0f / (std::max (slowReleaseMin, 1.0e-5f) * sr);
+    k.candidateKey = -1.0f / (k.tauR * sr);
+    const auto tailLength = std::max (tailTimeScale * k.tauR, 0.005f);
+    k.tailClockScale = 1.0f / std::max (tailLength + ReleaseShoulderTable::firstLength + ReleaseShoulderTable::secondLength, 1.0e-4f);
 }
 
 void Detector::processChunk (const float* u0, const float* u1, float* g0, float* g1, int n,
@@ -131,50 +169,81 @@ void Detector::processChunk (const float* u0, const float* u1, float* g0, float*
     dualMonoStretch = stretchWhere (n, [this] (int i) { return link[(size_t) i] < fullyLinked; });
     prepareShapes (controls, n);
 
-    if (numChannels >= 2 && linkedStretch == Stretch { 0, n } && dualMonoStretch.first == dualMonoStretch.second)
-    {
-        runLinkedWithGains (u0, u1, g0, g1, controls);
-        return;
-    }
+    const auto inStretch = [] (const Stretch& s, int i) { return s.first <= i && i < s.second; };
+    const auto channels = std::min (numChannels, 2);
+    std::array<const float*, 2> linkedInput { u0, u1 }, dualMonoInput { u0, u1 };
 
     // Only the topologies the link asks for run; both run only while it moves.
-    if (linkedStretch.first < linkedStretch.second)
-        runLinkedDetector (u0, u1, controls, [] (int, float) {});
+    if (sidechain.isActive (controls.highPass, controls.lowPass))
+    {
+        if (linkedStretch.first < linkedStretch.second)
+        {
+            filterSidechain<2> (sidechain.linked, linkedInput, controls, linkedStretch.first, linkedStretch.second, linkedFiltered);
+            linkedInput = { linkedFiltered[0].data(), linkedFiltered[1].data() };
+        }
 
-    if (dualMonoStretch.first < dualMonoStretch.second)
-        runDualMonoDetector (u0, u1, controls);
+        if (dualMonoStretch.first < dualMonoStretch.second)
+        {
+            withChannelCount (channels, [&] (auto c)
+            {
+                filterSidechain<decltype (c)::value> (sidechain.dualMono, dualMonoInput, controls, dualMonoStretch.first,
+                                                      dualMonoStretch.second, dualMonoFiltered);
+            });
+            dualMonoInput = { dualMonoFiltered[0].data(), dualMonoFiltered[1].data() };
+        }
+    }
+
+    // Each follower's sidechain sample: the louder channel's for the linked detector.
+    constexpr auto linked = DetectorMemories::linked, left = DetectorMemories::firstChannel, right = left + 1;
+    const auto rightRuns = channels >= 2;
+
+    for (int i = linkedStretch.first; i < linkedStretch.second; ++i)
+    {
+        const auto f0 = linkedInput[0][i], f1 = linkedInput[1][i];
+        laneRows[linked].input[(size_t) i] = std::abs (f0) >= std::abs (f1) ? f0 : f1;
+    }
+
+    std::copy (dualMonoInput[0] + dualMonoStretch.first, dualMonoInput[0] + dualMonoStretch.second,
+               laneRows[left].input.begin() + dualMonoStretch.first);
+
+    if (rightRuns)
+        std::copy (dualMonoInput[1] + dualMonoStretch.first, dualMonoInput[1] + dualMonoStretch.second,
+                   laneRows[right].input.begin() + dualMonoStretch.first);
+
+    // Each follower's level detector runs over its whole stretch first: nothing in it waits for the
+    // envelope.
+    const auto detect = [&] (size_t lane, const Stretch& stretch)
+    {
+        if (stretch.first < stretch.second)
+            DetectorKernel::detectLevels (memories, constants, shapeRows, laneRows[lane], lane, stretch.first, stretch.second);
+    };
+
+    detect (linked, linkedStretch);
+    detect (left, dualMonoStretch);
+
+    if (rightRuns)
+        detect (right, dualMonoStretch);
+
+    // Then the envelopes, in runs of samples where the same followers run: at most three runs, as the
+    // link moves one way.
+    const int bounds[] { linkedStretch.first, linkedStretch.second, dualMonoStretch.first, dualMonoStretch.second };
+
+    for (int begin = 0; begin < n;)
+    {
+        auto end = n;
+
+        for (const auto b : bounds)
+            if (b > begin && b < end)
+                end = b;
+
+        const auto dualMonoRuns = inStretch (dualMonoStretch, begin);
+        DetectorKernel::followEnvelopes (memories, constants, shapeRows, laneRows,
+                                         { inStretch (linkedStretch, begin), dualMonoRuns, dualMonoRuns && rightRuns, false },
+                                         begin, end);
+        begin = end;
+    }
 
     computeGains (u0, u1, g0, g1, n);
-}
-
-void Detector::runLinkedWithGains (const float* u0, const float* u1, float* g0, float* g1, const ChunkControls& controls) noexcept
-{
-    // A gain within gainFloor..1 is its own mean exactly (doubling and halving it does not round), so
-    // only the first sample needs the average of both channels' previous gains.
-    auto previous = clampFinite ((previousGain[0] + previousGain[1]) * 0.5f, gainFloor, 1.0f, gainFloor);
-    auto smallest0 = smallestGain[0], smallest1 = smallestGain[1];
-
-    // Each sample's gain right after its envelope: the gain smoother's chain runs in the shadow of
-    // the envelope's.
-    runLinkedDetector (u0, u1, controls, [&] (int i, float envelope)
-    {
-        const auto level = clamp (DspMath::finiteOr (envelope, constants.thrGain), 0.0f, maxLevel);
-
-        // The louder channel's sign matters only for a level above the knee.
-        const auto target = level < constants.belowKneeLevel
-                                ? 1.0f
-                                : computeStaticGain (levelToDb (level), std::abs (u0[i]) >= std::abs (u1[i]) ? u0[i] : u1[i], shapeAt (i));
-        const auto g = smoothGain (target, previous, previous);
-        previous = g;
-        g0[i] = g1[i] = g;
-
-        // g lies within gainFloor..1, so it is its own meter reading.
-        smallest0 = std::min (smallest0, g);
-        smallest1 = std::min (smallest1, g);
-    });
-
-    previousGain = { previous, previous };
-    smallestGain = { smallest0, smallest1 };
 }
 
 void Detector::computeGains (const float* u0, const float* u1, float* g0, float* g1, int n) noexcept
@@ -186,16 +255,16 @@ void Detector::computeGains (const float* u0, const float* u1, float* g0, float*
         const auto l = link[j];
         std::array<float, 2> levels;
 
+        const auto linkedEnvelope = laneRows[DetectorMemories::linked].envelope[j];
+        const auto channelEnvelope = [&] (size_t k) { return laneRows[DetectorMemories::firstChannel + (numChannels >= 2 ? k : 0)].envelope[j]; };
+
         if (l >= fullyLinked)
-            levels = { linkedEnvelope[j], linkedEnvelope[j] };
+            levels = { linkedEnvelope, linkedEnvelope };
         else if (l <= notLinked)
-            levels = { channelEnvelope[0][j], numChannels >= 2 ? channelEnvelope[1][j] : channelEnvelope[0][j] };
+            levels = { channelEnvelope (0), channelEnvelope (1) };
         else
             for (size_t k = 0; k < 2; ++k)
-            {
-                const auto dual = channelEnvelope[numChannels >= 2 ? k : 0][j];
-                levels[k] = dual + (linkedEnvelope[j] - dual) * l;
-            }
+                levels[k] = channelEnvelope (k) + (linkedEnvelope - channelEnvelope (k)) * l;
 
         for (auto& level : levels)
             level = clamp (DspMath::finiteOr (level, constants.thrGain), 0.0f, maxLevel);
@@ -280,6 +349,12 @@ void Detector::prepareShapes (const ChunkControls& controls, int n) noexcept
 
     for (int i = 0; i < (moving ? n : 1); ++i)
         shapes[(size_t) i] = DetectorShape::from (releaseShape[i], controls.vintage.at (controls.offset + i));
+
+    for (int i = 0; i < n; ++i)
+    {
+        shapeRows.attackAsym[(size_t) i] = shapeAt (i).attackAsym;
+        shapeRows.releaseShapeBlend[(size_t) i] = shapeAt (i).releaseShapeBlend;
+    }
 }
 
 SidechainFilters::Amounts Detector::sidechainAmounts (const ChunkControls& controls, int i) const noexcept
@@ -337,133 +412,11 @@ float Detector::computeStaticGain (float levelDb, float u, const DetectorShape& 
 
 template <int c>
 void Detector::filterSidechain (SidechainFilters::Topology& topology, const std::array<const float*, 2>& u,
-                                const ChunkControls& controls, int begin, int end) noexcept
+                                const ChunkControls& controls, int begin, int end, std::array<ChunkArray, 2>& filtered) noexcept
 {
     SidechainFilters::Stretch<c> filters (topology);
 
     for (int i = begin; i < end; ++i)
         filters.process (ChannelPair::load<c> (u[0], u[1], i), sidechainAmounts (controls, i))
             .template store<c> (filtered[0].data(), filtered[1].data(), i);
-}
-
-template <typename EnvelopeSink>
-void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkControls& controls, EnvelopeSink&& sink) noexcept
-{
-    auto& detector = detectors[0];
-    const auto [begin, end] = linkedStretch;
-
-    // Sidechain, RMS and saturation first: they do not depend on the envelope (the envelope step reads
-    // the running RMS as it was at its own sample, so that is kept per sample).
-    if (sidechain.isActive (controls.highPass, controls.lowPass))
-    {
-        filterSidechain<2> (sidechain.linked, { u0, u1 }, controls, begin, end);
-        u0 = filtered[0].data();
-        u1 = filtered[1].data();
-    }
-
-    auto averaged = begin;
-
-    const auto averageUpTo = [&] (int limit)
-    {
-        for (; averaged < limit; ++averaged)
-        {
-            const auto i = averaged;
-            const auto f0 = u0[i], f1 = u1[i];
-            const auto s = std::abs (f0) >= std::abs (f1) ? f0 : f1;
-            linkedSign[(size_t) i] = s;
-            linkedRectified[(size_t) i] = detector.rectifyAndAverage (std::max (std::abs (f0), std::abs (f1)), s, constants);
-            linkedMeanSquare[(size_t) i] = detector.meanSquare;
-        }
-    };
-
-    // The mean square's recurrence runs a stretch ahead of the saturation, in its shadow; the saturation
-    // takes several groups of four samples at a time, so that their chains of operations overlap.
-    constexpr int stride = 16;
-    averageUpTo (std::min (begin + stride, end));
-
-    for (int i = begin; i < end; i += stride)
-    {
-        averageUpTo (std::min (i + 2 * stride, end));
-        EnvelopeFollower::saturate (linkedRectified.data(), linkedMeanSquare.data(), linkedRms.data(), linkedLevel.data(),
-                                    i, std::min (i + stride, end));
-    }
-
-    detector.rmsState = linkedRms[(size_t) end - 1];
-
-    const auto& behaviour = constants.vintage ? EnvelopeFollower::linkedVintage : EnvelopeFollower::linkedClassic;
-
-    // The peak hold's short recurrence runs in the shadow of the envelope's long one. The follower is
-    // a local copy for the loop: its memories then stay in registers, where the compiler cannot prove
-    // that the chunk's stores leave them alone.
-    auto follower = detector;
-
-    for (int i = begin; i < end; ++i)
-    {
-        const auto level = follower.holdLevel (linkedLevel[(size_t) i], linkedRectified[(size_t) i], constants);
-        const auto envelope = follower.follow (level, linkedSign[(size_t) i], linkedRms[(size_t) i],
-                                               constants, shapeAt (i), behaviour);
-        linkedEnvelope[(size_t) i] = envelope;
-        sink (i, envelope);
-    }
-
-    detector = follower;
-}
-
-void Detector::runDualMonoDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept
-{
-    std::array<const float*, 2> u { u0, u1 };
-    const auto channels = (size_t) std::min (numChannels, 2);
-    const auto [begin, end] = dualMonoStretch;
-
-    if (sidechain.isActive (controls.highPass, controls.lowPass))
-    {
-        withChannelCount ((int) channels, [&] (auto c)
-        {
-            filterSidechain<decltype (c)::value> (sidechain.dualMono, u, controls, begin, end);
-        });
-        u = { filtered[0].data(), filtered[1].data() };
-    }
-
-    // The channels' detectors are independent: running them side by side lets their work overlap.
-    for (int i = begin; i < end; ++i)
-    {
-        const auto j = (size_t) i;
-
-        for (size_t k = 0; k < channels; ++k)
-        {
-            const auto f = u[k][i];
-            channelSign[k][j] = f;
-            channelRectified[k][j] = detectors[k + 1].rectifyAndAverage (std::abs (f), f, constants);
-            channelMeanSquare[k][j] = detectors[k + 1].meanSquare;
-        }
-    }
-
-    for (size_t k = 0; k < channels; ++k)
-    {
-        EnvelopeFollower::saturate (channelRectified[k].data(), channelMeanSquare[k].data(), channelRms[k].data(),
-                                    channelLevel[k].data(), begin, end);
-        detectors[k + 1].rmsState = channelRms[k][(size_t) end - 1];
-    }
-
-    const auto& behaviour = constants.vintage ? EnvelopeFollower::dualMonoVintage : EnvelopeFollower::dualMonoClassic;
-
-    // As in the linked detector, the peak holds run beside the envelope steps, on local copies of the
-    // followers (see runLinkedDetector).
-    std::array<EnvelopeFollower, 2> followers { detectors[1], detectors[2] };
-
-    for (int i = begin; i < end; ++i)
-    {
-        const auto j = (size_t) i;
-        const auto& shape = shapeAt (i);
-
-        for (size_t k = 0; k < channels; ++k)
-        {
-            auto& follower = followers[k];
-            const auto level = follower.holdLevel (channelLevel[k][j], channelRectified[k][j], constants);
-            channelEnvelope[k][j] = follower.follow (level, channelSign[k][j], channelRms[k][j], constants, shape, behaviour);
-        }
-    }
-
-    for (size_t k = 0; k < channels; ++k)
-        detectors[k + 1] = followers[k];
 }

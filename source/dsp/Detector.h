@@ -1,7 +1,10 @@
 #pragma once
 
-#include "EnvelopeFollower.h"
+#include "DetectorConstants.h"
+#include "DetectorKernel.h"
+#include "DetectorMemories.h"
 #include "ExpCache.h"
+#include "LastResultCache.h"
 #include "ParameterSnapshot.h"
 #include "SidechainFilters.h"
 
@@ -69,7 +72,7 @@ public:
 
     const DetectorConstants& getConstants() const noexcept { return constants; }
     const SidechainFilters& getSidechain() const noexcept { return sidechain; }
-    const EnvelopeFollower& getFollower (int index) const noexcept { return detectors[(size_t) index]; }
+    const DetectorMemories& getMemories() const noexcept { return memories; }
     const std::array<float, 2>& getPreviousGains() const noexcept { return previousGain; }
 
 private:
@@ -81,18 +84,12 @@ private:
 
     void prepareShapes (const ChunkControls& controls, int numSamples) noexcept;
     const DetectorShape& shapeAt (int sample) const noexcept { return shapes[(size_t) (sample * shapeStride)]; }
-
-    /** The linked detector over its stretch; sink (i, envelope) receives each sample's envelope. */
-    template <typename EnvelopeSink>
-    void runLinkedDetector (const float* u0, const float* u1, const ChunkControls& controls, EnvelopeSink&& sink) noexcept;
-    void runLinkedWithGains (const float* u0, const float* u1, float* g0, float* g1, const ChunkControls& controls) noexcept;
-    void runDualMonoDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept;
     /** Samples begin to end of the first c channels of u through one topology's sidechain filters,
         into filtered.
     */
     template <int c>
     void filterSidechain (SidechainFilters::Topology& topology, const std::array<const float*, 2>& u,
-                          const ChunkControls& controls, int begin, int end) noexcept;
+                          const ChunkControls& controls, int begin, int end, std::array<ChunkArray, 2>& filtered) noexcept;
     void computeGains (const float* u0, const float* u1, float* g0, float* g1, int numSamples) noexcept;
     SidechainFilters::Amounts sidechainAmounts (const ChunkControls& controls, int sample) const noexcept;
     float staticGainOf (float level, float u, int sample) const noexcept;
@@ -101,7 +98,7 @@ private:
 
     SidechainFilters sidechain;
     ReleaseShoulderTable shoulderTable;
-    std::array<EnvelopeFollower, 3> detectors; // 0 linked, 1 and 2 the dual-mono channels
+    DetectorMemories memories;
     std::array<float, 2> previousGain { 1.0f, 1.0f };
     bool detectorLinked = true;
 
@@ -133,9 +130,9 @@ private:
     std::array<DetectorShape, (size_t) maxChunk> shapes {};
     int shapeStride = 0;
     Stretch linkedStretch, dualMonoStretch;
-    ChunkArray link {}, linkedRectified {}, linkedLevel {}, linkedSign {}, linkedMeanSquare {}, linkedRms {}, linkedEnvelope {};
-    std::array<ChunkArray, 2> filtered {}; // the sidechain filters' output
-    std::array<ChunkArray, 2> channelRectified {}, channelLevel {}, channelSign {}, channelMeanSquare {}, channelRms {},
-                              channelEnvelope {},
-                              staticGain {};
+    ChunkArray link {};
+    std::array<ChunkArray, 2> linkedFiltered {}, dualMonoFiltered {}; // the sidechain filters' output
+    DetectorKernel::ShapeRows shapeRows;
+    std::array<DetectorKernel::LaneRows, DetectorMemories::numLanes> laneRows; // the followers' per-sample values
+    std::array<ChunkArray, 2> staticGain {};
 };

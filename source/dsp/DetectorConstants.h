@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DetectorMemories.h"
 #include "DspMath.h"
 #include "ReleaseShoulderTable.h"
 
@@ -11,6 +12,9 @@ struct DetectorConstants
     float sampleRate = 44100.0f, secondsPerSample = 1.0f / 44100.0f;
     float thrDb = -10.0f, thrGain = 0.31622776f;
     float ratio = 4.0f, kneeWidthDb = 6.0f;
+    /** The reciprocals of thrGain and of its floored multiples that the envelope divides by. */
+    float levelRatioScale = 3.1622777f, overThresholdScale = 3.1622777f, releaseOverThresholdScale = 1.5811388f,
+          targetOverThresholdScale = 1.5811388f;
     /** Levels below this linear value lie clearly under the knee: their static gain is exactly 1. */
     float belowKneeLevel = 0.0f;
     float tauA = 0.0064f, tauR = 0.015f, rf = 0.0f;
@@ -29,8 +33,26 @@ struct DetectorConstants
     float releaseBump = 0.0f;      // c9
     float fastAttack = 0.0f;       // c10
     float slowAttack = 0.0f;       // c11
+    float mixedAttack = 0.0f;      // 0.3 c10 + 0.7 c11
     float gainAttack = 0.0f;       // c12 (cAtk)
     float gainRelease = 0.0f;      // c13 (cRel)
+
+    /** The rows of the release table for each detector lane (0 linked, 1 and 2 dual mono), and the
+        time constants of the release as the keys -1 / (time constant in samples) of their one-poles.
+    */
+    struct ReleaseLanes
+    {
+        // The fast and slow keys for a level scale and E of 1, for samples of 0 or more and for
+        // negative ones (the release's asymmetry a).
+        alignas (16) DetectorMemories::Lanes fastPositive {}, fastNegative {}, slowPositive {}, slowNegative {};
+        alignas (16) DetectorMemories::Lanes referenceShare {}; // q
+        alignas (16) DetectorMemories::Lanes linkedClassic {};  // 1 where the row is the linked Classic one
+    };
+
+    ReleaseLanes releaseLanes;
+    float fastReleaseFloorKey = 0.0f, slowReleaseFloorKey = 0.0f; // of the 10 ms and 12 ms minimums
+    float candidateKey = 0.0f;                                    // of tauR
+    float tailClockScale = 1.0f;                                  // 1 / max (T + L1 + L2, 1e-4)
 };
 
 /** The ReleaseShape and Vintage controls' effect on the detector, for one sample. */

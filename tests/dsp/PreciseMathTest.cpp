@@ -55,9 +55,8 @@ namespace
         const auto pow035 = [] (float b) { return PreciseMath::pow (b, 0.35f); };
         const auto exactPow035 = [] (double b) { return std::pow (b, (double) 0.35f); };
 
-        // The release's logistic blend as the envelope follower forms it, 1 / (1 + e^z), over its
-        // argument z = -19.118 (p - 0.5).
-        const auto logistic = [] (float z) { return 1.0f / (1.0f + PreciseMath::exp (z)); };
+        // The release's logistic blend 1 / (1 + e^z) over its argument z = -19.118 (p - 0.5).
+        const auto logistic = [] (float z) { return PreciseMath::logistic (z); };
         const auto exactLogistic = [] (double z) { return 1.0 / (1.0 + std::exp (z)); };
 
         const Sweep linear[] {

@@ -1,0 +1,430 @@
+// Compiled once for each instruction set the engine dispatches to (see hwy/foreach_target.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "dsp/DetectorKernel.cpp"
+#include <hwy/foreach_target.h> // must come before highway.h
+
+#include <hwy/highway.h>
+
+#include "dsp/DetectorKernel.h"
+#include "dsp/PreciseMathLanes-inl.h"
+
+#include <algorithm>
+#include <cmath>
+
+HWY_BEFORE_NAMESPACE();
+namespace DetectorKernel::HWY_NAMESPACE
+{
+    namespace hn = hwy::HWY_NAMESPACE;
+    namespace lanes = PreciseMathLanes::HWY_NAMESPACE;
+
+    constexpr float maxLevel = 64.0f, maxMeanSquare = maxLevel * maxLevel;
+
+    // The level detector: the rectifier's asymmetry, the peak/RMS blend and the gentle saturation.
+    constexpr float positiveRectify = 1.03f, negativeRectify = 0.97f;
+    constexpr float rmsWeight = 0.43557060f;  // 0.25^0.55 over 0.25^0.55 + 0.75^1.75
+    constexpr float peakWeight = 0.56442940f; // 0.75^1.75 over the same sum
+    constexpr float saturationAmount = 0.03f;
+    constexpr float saturationDrive = 1.0f + 6.0f * saturationAmount; // 1.18
+    constexpr float levelMemoryShare = 0.25f;
+
+    // Attack: the target's mix of peak level and RMS, the overshoot and the coefficient blend.
+    constexpr float attackLevelShare = 0.35f, attackRmsShare = 0.65f;
+    constexpr float attackOvershoot = 0.03f;
+    constexpr float attackOvershootGrowth = 0.8f * 0.35f;
+    constexpr float minAttackExponent = 0.35f;
+
+    // Release: raised target, two-speed release, bump and the logistic blend between the speeds.
+    constexpr float targetRaise = 0.8f * 0.85f + 0.15f; // times ff, within 0..0.83: under its limit of 3
+    constexpr float slowShare = 0.05f, peakShare = 0.04f;
+    constexpr float linkedClassicReferenceShare = 0.45f;
+    constexpr float releaseBumpStart = 0.01f;
+    constexpr float densityEffect = 0.35f * 0.6f;
+    constexpr float overThresholdEffect = 0.8f * 0.45f;
+    constexpr float logisticSteepness = 22.0f - (0.8f - 0.01f) * 21.85f / 5.99f; // 19.118
+    constexpr float releaseHoldBack = 0.03f; // times 1 - p, within 0..0.03: under its limit of 0.985
+
+    // Release shoulders: two early humps and a late tail, shaped over the release time.
+    constexpr float shoulder1Depth = (1.0f - 0.05f) / 11.95f;
+    constexpr float shoulder2Depth = (1.0f - 0.05f) / 11.95f;
+    constexpr float tailDepth = (1.5f - 0.05f) / 15.95f;
+    constexpr float shoulder1Length = ReleaseShoulderTable::firstLength;  // 0.0504 s
+    constexpr float shoulder2Length = ReleaseShoulderTable::secondLength; // 0.15075 s
+    constexpr float tailExponent = (1.5f - 0.05f) * 27.98f / 15.95f + 0.02f; // 2.5636
+    constexpr float tailOnset = 0.55f;
+
+    inline float clamp (float v, float lo, float hi) { return std::min (std::max (v, lo), hi); }
+
+    // The lane functions on one value.
+    HWY_INLINE float exp1 (float x)
+    {
+        const hn::FixedTag<float, 1> d;
+        return hn::GetLane (lanes::Exp (d, hn::Set (d, x)));
+    }
+
+    HWY_INLINE float pow1 (float base, float exponent)
+    {
+        const hn::FixedTag<float, 1> d;
+        return hn::GetLane (lanes::Pow (d, hn::Set (d, base), hn::Set (d, exponent)));
+    }
+
+    HWY_INLINE float logistic1 (float z)
+    {
+        const hn::FixedTag<float, 1> d;
+        return hn::GetLane (lanes::Logistic (d, hn::Set (d, z)));
+    }
+
+    /** Calls body (i) for i = begin, begin + n, ... below end, n the lanes of a full vector: the last
+        vector may run past end, into the rows' spare room.
+    */
+    template <typename Body>
+    HWY_INLINE void forEachVector (int begin, int end, Body&& body)
+    {
+        const auto n = (int) hn::Lanes (hn::ScalableTag<float>());
+        static_assert (sizeof (Row) / sizeof (float) >= DspMath::maxChunkSamples + HWY_LANES (float) - 1);
+
+        for (int i = begin; i < end; i += n)
+            body (i);
+    }
+
+    void DetectLevels (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes, LaneRows& r,
+                       size_t lane, int begin, int end)
+    {
+        const hn::ScalableTag<float> d;
+        const auto set = [d] (float v) { return hn::Set (d, v); };
+        const auto zero = hn::Zero (d);
+
+        // The rectifier, and each sample's share of the running mean square. The chain limits its
+        // input, so samples are finite; one from elsewhere that is not enters as silence.
+        forEachVector (begin, end, [&] (int i)
+        {
+            auto s = hn::LoadU (d, r.input.data() + i);
+            s = hn::IfThenElseZero (hn::IsFinite (s), s);
+            const auto rectified = hn::Mul (hn::Abs (s), hn::IfThenElse (hn::Ge (s, zero), set (positiveRectify), set (negativeRectify)));
+            hn::StoreU (s, d, r.input.data() + i);
+            hn::StoreU (rectified, d, r.rectified.data() + i);
+            hn::StoreU (hn::Mul (hn::Mul (rectified, rectified), set (1.0f - k.rms)), d, r.meanSquare.data() + i);
+        });
+
+        // detectLevel's running mean square (the square of rmsState), one sample after another. It
+        // stays within 64^2: a square that overflows (an enormous sample, which restarts the RMS from
+        // the rectified magnitude limited to 64) ends there too.
+        auto meanSquare = m.meanSquare[lane];
+
+        for (int i = begin; i < end; ++i)
+            r.meanSquare[(size_t) i] = meanSquare = std::min (meanSquare * k.rms + r.meanSquare[(size_t) i], maxMeanSquare);
+
+        m.meanSquare[lane] = meanSquare;
+
+        // The RMS, the fixed peak/RMS blend and the saturation: nothing carries over between samples.
+        // A saturated level b2 above 64 gives the level 64 whatever the memory holds, as 64 would, so
+        // it enters the memory as 64: the memory then stays within 0..64 without a limit of its own.
+        forEachVector (begin, end, [&] (int i)
+        {
+            const auto rms = hn::Sqrt (hn::LoadU (d, r.meanSquare.data() + i));
+            const auto b = hn::MulAdd (rms, set (rmsWeight), hn::Mul (hn::LoadU (d, r.rectified.data() + i), set (peakWeight)));
+            const auto b1 = hn::Max (b, set (1.0e-6f));
+            const auto saturated = hn::Mul (lanes::Tanh (d, hn::Mul (b1, set (saturationDrive))), set (1.0f / saturationDrive));
+            hn::StoreU (rms, d, r.rms.data() + i);
+            hn::StoreU (hn::Min (hn::Max (hn::MulAdd (hn::Sub (saturated, b1), set (saturationAmount), b1), zero), set (maxLevel)),
+                        d, r.saturated.data() + i);
+        });
+
+        // The peak-hold memory, max ((levelMemory - b2) c5 + b2, b2), and the slow memory, which both
+        // sides of the envelope step update alike and which stays between the level and its last
+        // value: within 0..64.
+        auto levelMemory = m.levelMemory[lane], slowMemory = m.slowMemory[lane];
+
+        for (int i = begin; i < end; ++i)
+        {
+            const auto b2 = r.saturated[(size_t) i];
+            levelMemory = std::max (levelMemory * k.levelMemory + (1.0f - k.levelMemory) * b2, b2);
+            const auto level = b2 + levelMemoryShare * (levelMemory - b2);
+            r.level[(size_t) i] = level;
+            r.slowMemory[(size_t) i] = slowMemory = slowMemory * k.slowMemory + (1.0f - k.slowMemory) * level;
+        }
+
+        m.levelMemory[lane] = levelMemory;
+        m.slowMemory[lane] = slowMemory;
+
+        // What the envelope step takes from the level and the sample alone.
+        const auto& rows = k.releaseLanes;
+        const auto fastPositive = set (rows.fastPositive[lane]), fastNegative = set (rows.fastNegative[lane]);
+        const auto slowPositive = set (rows.slowPositive[lane]), slowNegative = set (rows.slowNegative[lane]);
+
+        forEachVector (begin, end, [&] (int i)
+        {
+            const auto level = hn::LoadU (d, r.level.data() + i);
+            const auto positive = hn::Ge (hn::LoadU (d, r.input.data() + i), zero);
+            const auto tgt = hn::MulAdd (level, set (attackLevelShare), hn::Mul (hn::LoadU (d, r.rms.data() + i), set (attackRmsShare)));
+            const auto o = hn::Min (hn::Max (hn::Mul (hn::Sub (level, set (k.thrGain)), set (k.overThresholdScale)), zero), set (1.0f));
+            const auto asym = hn::LoadU (d, shapes.attackAsym.data() + i);
+            const auto exponent = hn::IfThenElse (positive, hn::Add (set (1.0f), asym), hn::Max (hn::Sub (set (1.0f), asym), set (minAttackExponent)));
+
+            hn::StoreU (tgt, d, r.attackTarget.data() + i);
+            hn::StoreU (hn::Div (set (1.0f), hn::Max (tgt, set (1.0e-6f))), d, r.attackScale.data() + i);
+            hn::StoreU (hn::Mul (hn::MulAdd (o, set (attackOvershootGrowth), set (1.0f)), set (attackOvershoot)), d, r.overshoot.data() + i);
+            hn::StoreU (exponent, d, r.attackExponent.data() + i);
+            hn::StoreU (hn::Mul (hn::Max (hn::Sub (hn::LoadU (d, r.slowMemory.data() + i), level), zero), set (slowShare)), d, r.slowExcess.data() + i);
+            hn::StoreU (hn::IfThenElse (positive, fastPositive, fastNegative), d, r.fastKey.data() + i);
+            hn::StoreU (hn::IfThenElse (positive, slowPositive, slowNegative), d, r.slowKey.data() + i);
+        });
+    }
+
+    /** One follower's memories as plain values for the length of a stretch. */
+    using Follower = DetectorMemoryFields<float>;
+
+    /** attackStep: the envelope moved towards tgt2. */
+    HWY_INLINE void AttackStep (Follower& f, const LaneRows& r, int i, const DetectorConstants& k)
+    {
+        const auto env = f.envelope;
+        const auto tgt = r.attackTarget[i];
+        const auto rise = tgt - env;
+        const auto p = clamp (rise * r.attackScale[i], 0.0f, 1.0f);
+
+        // Both within 0..1, so the density needs no repair.
+        f.density = std::max (k.density * f.density, p);
+
+        if (f.inAttack == 0.0f)
+            f.attackHold = (float) k.attackHoldSamples;
+
+        // (0.3 c10 + 0.7 c11) p + (1 - p) c10, as c10 plus p times the difference.
+        const auto coef = clamp (k.fastAttack + (k.mixedAttack - k.fastAttack) * p, 1.0e-5f, 0.99999f);
+        const auto tgt2 = tgt + r.overshoot[i] * std::max (rise, 0.0f);
+
+        f.inAttack = 1.0f;
+        // Between the envelope and tgt2: within 0..64 once clamped.
+        f.envelope = clamp (tgt2 + (env - tgt2) * pow1 (coef, r.attackExponent[i]), 0.0f, maxLevel);
+    }
+
+    /** releaseShoulders: from the release step's result, the envelope within target..env. */
+    HWY_INLINE float ReleaseShoulders (const Follower& f, float env, float target, float proposed, const DetectorConstants& k)
+    {
+        const auto span = std::max (f.releaseStartLevel - target, 0.0f);
+
+        if (span <= 1.0e-7f)
+            return proposed;
+
+        const auto t = f.releaseTime;
+        const auto u = clamp (t * k.tailClockScale, 0.0f, 1.0f);
+        auto v = proposed;
+
+        // The tail replaces whatever the shoulders give, so a shoulder is evaluated only before the tail.
+        if (u >= tailOnset)
+        {
+            const auto base = clamp (1.0f - (u - tailOnset) * (1.0f / 0.45f), 0.0f, 1.0f);
+            v = target + span * 1.8f * tailDepth * (base > 0.0f ? pow1 (base, tailExponent) : 0.0f);
+        }
+        else if (t < shoulder1Length)
+        {
+            v = std::max (proposed, target + span * 1.8f * shoulder1Depth * k.shoulders->powerAt ((int) f.releaseSamples, t));
+        }
+        else if (t < shoulder1Length + shoulder2Length)
+        {
+            v = std::max (proposed, target + span * 2.2f * shoulder2Depth * k.shoulders->powerAt ((int) f.releaseSamples, t));
+        }
+
+        // The target is a level (0 or more) and the envelope at most 64, so this is also within 0..64.
+        return clamp (v, target, env);
+    }
+
+    /** The release side of the envelope step: the release target, step and shoulders. */
+    template <bool levelDependentCandidate>
+    HWY_INLINE void ReleaseSide (Follower& f, const LaneRows& r, int i, float releaseShapeBlend, bool linkedClassic,
+                                 float referenceShare, const DetectorConstants& k)
+    {
+        const auto env = f.envelope, level = r.level[i];
+
+        f.inAttack = 0.0f;
+        f.attackHold = 0.0f;
+        // The density and the peak memory stay within their ranges by construction: no repair needed.
+        f.density *= k.density;
+        f.peakMemory = std::max (k.peakMemory * f.peakMemory, level);
+
+        const auto ratio = clamp ((env - k.thrGain) * k.releaseOverThresholdScale, 0.0f, 1.0f); // f
+        const auto lr = std::min (env * k.levelRatioScale, 1.0f); // r; the envelope is 0 or more
+
+        // releaseTarget: on the release side the envelope is at least the level, and t adds
+        // non-negative terms to the level, so the target is the smaller of t and the envelope.
+        const auto ff = clamp ((env - k.thrGain) * k.targetOverThresholdScale, 0.0f, 1.0f);
+        const auto t = level + targetRaise * ff * r.slowExcess[i] + peakShare * std::max (f.peakMemory - level, 0.0f);
+        const auto target = std::min (env, t);
+        const auto d = env - target; // its own positive part
+
+        // The first sample of a release phase starts its clock and, per row, its reference and bump.
+        if (f.inRelease == 0.0f)
+        {
+            f.releaseTime = 0.0f;
+            f.releaseSamples = 0.0f;
+            f.releaseStartLevel = env;
+
+            if (linkedClassic)
+            {
+                f.releaseReference = level + linkedClassicReferenceShare * (env - level);
+            }
+            else
+            {
+                f.releaseReference = target + d * referenceShare;
+                f.releaseBump = releaseBumpStart * d;
+            }
+        }
+
+        // The linked Classic candidate's tauC = ((clamp (env / thrGain, 0, 1) x 0.14999998 + 0.85) x rf
+        // + (1 - rf)) x tauR, as its key: the key of tauR over that scale.
+        auto candidateCoefficient = k.releaseCandidate;
+
+        if (levelDependentCandidate && linkedClassic)
+            candidateCoefficient = exp1 (k.candidateKey / ((lr * 0.14999998f + 0.85f) * k.rf + (1.0f - k.rf)));
+
+        const auto candidate = level + (env - level) * candidateCoefficient;
+
+        // E stays within 1..1.57 (density and f are within 0..1), so s1 = max (1/E, 0.3) x levelScale
+        // is levelScale / E: tau1 = tauR k1 s1 a has the key E / levelScale times that of tauR k1 a,
+        // floored where tau1 reaches its 10 ms minimum. tau2 = 1.2 k2 tauR E s1 a is 1.2 k2 tauR a
+        // levelScale (E s1 is the level scale).
+        const auto E = 1.0f + densityEffect * f.density + overThresholdEffect * ratio;
+        const auto perLevelScale = 1.0f / ((0.7f + 0.3f * lr) * k.rf + (1.0f - k.rf));
+        const auto c1 = std::max (exp1 (std::max (E * perLevelScale * r.fastKey[i], k.fastReleaseFloorKey)), k.fastReleaseFloor);
+        const auto c2 = std::max (exp1 (std::max (perLevelScale * r.slowKey[i], k.slowReleaseFloorKey)), k.slowReleaseFloor);
+
+        const auto x = std::min (d / std::max (f.releaseReference - target, 1.0e-9f), 1.0f); // 0 or more
+        const auto p = (3.0f - 2.0f * x) * x * x;
+
+        // Near the top of the release (p near 1) the slow coefficient dominates, near the target the fast one.
+        const auto g = logistic1 (-logisticSteepness * (p - 0.5f));
+
+        // d, both coefficients and the bump are 0 or more (the bump starts so and decays), so nxt is
+        // never below the target.
+        const auto bump = f.releaseBump * k.releaseBump;
+        const auto nxt = target + d * (c1 + g * (c2 - c1)) + bump;
+        const auto z = releaseHoldBack * (1.0f - p);
+        const auto out = candidate + ((1.0f - z) * nxt + z * env - candidate) * releaseShapeBlend;
+
+        f.releaseReference = clamp (f.releaseReference, target, maxLevel);
+        f.releaseBump = clamp (bump, -maxLevel, maxLevel);
+        const auto stepped = clamp (clamp (out, target, env + f.releaseBump), 0.0f, maxLevel);
+
+        f.envelope = ReleaseShoulders (f, env, target, stepped, k);
+        f.releaseTime = std::min (f.releaseTime + k.secondsPerSample, 60.0f);
+        f.releaseSamples += 1.0f;
+        f.inRelease = 1.0f;
+    }
+
+    /** The envelope step of one follower at sample i. */
+    template <bool levelDependentCandidate>
+    HWY_INLINE void Follow (Follower& f, const LaneRows& r, int i, float releaseShapeBlend, bool linkedClassic,
+                            float referenceShare, const DetectorConstants& k)
+    {
+        const auto level = r.level[i];
+        const auto holding = f.attackHold >= 1.0f && f.envelope >= level;
+        f.slowMemory = r.slowMemory[i];
+
+        if (f.envelope < level || holding)
+        {
+            f.peakMemory = level;
+
+            // Holding, the envelope is at least the level and already within 0..64: it stays.
+            if (holding)
+                f.attackHold -= 1.0f;
+            else
+                AttackStep (f, r, i, k);
+
+            // The release reference stays as the last repair left it.
+            f.releaseBump = 0.0f;
+            f.inRelease = 0.0f;
+            f.releaseTime = 0.0f;
+            f.releaseSamples = 0.0f;
+            f.releaseStartLevel = f.envelope;
+        }
+        else
+        {
+            ReleaseSide<levelDependentCandidate> (f, r, i, releaseShapeBlend, linkedClassic, referenceShare, k);
+        }
+    }
+
+    /** numFollowers followers side by side, each in its own chain of steps. */
+    template <int numFollowers, bool levelDependentCandidate>
+    void FollowSideBySide (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
+                           std::array<LaneRows, DetectorMemories::numLanes>& rows, const size_t (&lane)[numFollowers], int begin, int end)
+    {
+        Follower f[numFollowers];
+        bool linkedClassic[numFollowers];
+        float referenceShare[numFollowers];
+
+        for (int c = 0; c < numFollowers; ++c)
+        {
+#define TORVEL_LOAD_FIELD(name) f[c].name = m.name[lane[c]];
+            TORVEL_DETECTOR_MEMORY_FIELDS (TORVEL_LOAD_FIELD)
+#undef TORVEL_LOAD_FIELD
+            linkedClassic[c] = k.releaseLanes.linkedClassic[lane[c]] != 0.0f;
+            referenceShare[c] = k.releaseLanes.referenceShare[lane[c]];
+        }
+
+        for (int i = begin; i < end; ++i)
+        {
+            for (int c = 0; c < numFollowers; ++c)
+            {
+                auto& r = rows[lane[c]];
+                Follow<levelDependentCandidate> (f[c], r, i, shapes.releaseShapeBlend[(size_t) i], linkedClassic[c], referenceShare[c], k);
+                r.envelope[(size_t) i] = f[c].envelope;
+            }
+        }
+
+        for (int c = 0; c < numFollowers; ++c)
+        {
+#define TORVEL_STORE_FIELD(name) m.name[lane[c]] = f[c].name;
+            TORVEL_DETECTOR_MEMORY_FIELDS (TORVEL_STORE_FIELD)
+#undef TORVEL_STORE_FIELD
+        }
+    }
+
+    template <int numFollowers>
+    void FollowSideBySide (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
+                           std::array<LaneRows, DetectorMemories::numLanes>& rows, const size_t (&lane)[numFollowers], int begin, int end)
+    {
+        if (k.rf > 1.0e-6f)
+            FollowSideBySide<numFollowers, true> (m, k, shapes, rows, lane, begin, end);
+        else
+            FollowSideBySide<numFollowers, false> (m, k, shapes, rows, lane, begin, end);
+    }
+
+    void FollowEnvelopes (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
+                          std::array<LaneRows, DetectorMemories::numLanes>& rows, const std::array<bool, DetectorMemories::numLanes>& lanes,
+                          int begin, int end)
+    {
+        size_t running[DetectorMemories::numLanes] {};
+        int count = 0;
+
+        for (size_t lane = 0; lane < lanes.size(); ++lane)
+            if (lanes[lane])
+                running[count++] = lane;
+
+        if (count == 1)
+            FollowSideBySide<1> (m, k, shapes, rows, { running[0] }, begin, end);
+        else if (count == 2)
+            FollowSideBySide<2> (m, k, shapes, rows, { running[0], running[1] }, begin, end);
+        else if (count >= 3)
+            FollowSideBySide<3> (m, k, shapes, rows, { running[0], running[1], running[2] }, begin, end);
+    }
+}
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace DetectorKernel
+{
+    HWY_EXPORT (DetectLevels);
+    HWY_EXPORT (FollowEnvelopes);
+
+    void detectLevels (DetectorMemories& memories, const DetectorConstants& constants, const ShapeRows& shapes,
+                       LaneRows& rows, size_t lane, int begin, int end) noexcept
+    {
+        HWY_DYNAMIC_DISPATCH (DetectLevels) (memories, constants, shapes, rows, lane, begin, end);
+    }
+
+    void followEnvelopes (DetectorMemories& memories, const DetectorConstants& constants, const ShapeRows& shapes,
+                          std::array<LaneRows, DetectorMemories::numLanes>& rows, const std::array<bool, DetectorMemories::numLanes>& lanes,
+                          int begin, int end) noexcept
+    {
+        HWY_DYNAMIC_DISPATCH (FollowEnvelopes) (memories, constants, shapes, rows, lanes, begin, end);
+    }
+}
+#endif
