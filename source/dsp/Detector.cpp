@@ -54,10 +54,6 @@ namespace
         lanes.linkedClassic[lane] = row.linkedClassic ? 1.0f : 0.0f;
     }
 
-    // Levels well above threshold get extra depth (ReleaseShape, Vintage), negative half-waves more still.
-    constexpr float firstSplitBelowThresholdDb = 18.0f, secondSplitBelowThresholdDb = 6.0f;
-    constexpr float splitFadeDb = 12.0f;
-    constexpr float maxReductionDb = 60.0f;
 }
 
 void Detector::prepare (float sampleRate, int sidechainHpfRow, bool linked)
@@ -248,15 +244,18 @@ void Detector::processChunk (const float* u0, const float* u1, float* g0, float*
 
 void Detector::computeGains (const float* u0, const float* u1, float* g0, float* g1, int n) noexcept
 {
-    // Levels to static gains: no memory, so every sample of the chunk is independent.
+    // Each channel's level, and the pre-gain sample whose sign the curve takes: one level and the
+    // louder channel's sample for both while fully linked.
+    const auto stereo = numChannels >= 2;
+    auto bothChannels = false;
+
     for (int i = 0; i < n; ++i)
     {
         const auto j = (size_t) i;
         const auto l = link[j];
-        std::array<float, 2> levels;
-
         const auto linkedEnvelope = laneRows[DetectorMemories::linked].envelope[j];
-        const auto channelEnvelope = [&] (size_t k) { return laneRows[DetectorMemories::firstChannel + (numChannels >= 2 ? k : 0)].envelope[j]; };
+        const auto channelEnvelope = [&] (size_t k) { return laneRows[DetectorMemories::firstChannel + (stereo ? k : 0)].envelope[j]; };
+        std::array<float, 2> levels;
 
         if (l >= fullyLinked)
             levels = { linkedEnvelope, linkedEnvelope };
@@ -266,22 +265,20 @@ void Detector::computeGains (const float* u0, const float* u1, float* g0, float*
             for (size_t k = 0; k < 2; ++k)
                 levels[k] = channelEnvelope (k) + (linkedEnvelope - channelEnvelope (k)) * l;
 
-        for (auto& level : levels)
-            level = clamp (DspMath::finiteOr (level, constants.thrGain), 0.0f, maxLevel);
+        for (size_t k = 0; k < 2; ++k)
+            gainLevels[k][j] = clamp (DspMath::finiteOr (levels[k], constants.thrGain), 0.0f, maxLevel);
 
-        if (numChannels >= 2 && l >= fullyLinked)
-        {
-            const auto u = std::abs (u0[i]) >= std::abs (u1[i]) ? u0[i] : u1[i];
-            staticGain[0][j] = staticGainOf (levels[0], u, i);
-        }
-        else
-        {
-            staticGain[0][j] = staticGainOf (levels[0], u0[i], i);
-
-            if (numChannels >= 2)
-                staticGain[1][j] = staticGainOf (levels[1], u1[i], i);
-        }
+        const auto linkedSample = stereo && l >= fullyLinked;
+        gainInputs[0][j] = linkedSample && std::abs (u1[i]) > std::abs (u0[i]) ? u1[i] : u0[i];
+        gainInputs[1][j] = stereo ? u1[i] : u0[i];
+        bothChannels = bothChannels || (stereo && ! linkedSample);
     }
+
+    // Levels to static gains: no memory, so every sample of the chunk is independent.
+    DetectorKernel::staticGains (constants, shapeRows, gainLevels[0], gainInputs[0], targetGains[0], 0, n);
+
+    if (bothChannels)
+        DetectorKernel::staticGains (constants, shapeRows, gainLevels[1], gainInputs[1], targetGains[1], 0, n);
 
     // The gain smoother. Its state and the meter's record stay in locals: the output pointers could alias the members, which
     // would otherwise make every sample reload it from memory.
@@ -299,17 +296,17 @@ void Detector::computeGains (const float* u0, const float* u1, float* g0, float*
         {
             const auto previous = sameGains ? previous0
                                             : clampFinite ((previous0 + previous1) * 0.5f, gainFloor, 1.0f, gainFloor);
-            const auto g = smoothGain (staticGain[0][j], previous, previous);
+            const auto g = smoothGain (targetGains[0][j], previous, previous);
             previous0 = previous1 = g;
             sameGains = true;
             g0[i] = g1[i] = g;
         }
         else
         {
-            previous0 = smoothGain (staticGain[0][j], previous0, clampFinite (previous0, gainFloor, 1.0f, gainFloor));
+            previous0 = smoothGain (targetGains[0][j], previous0, clampFinite (previous0, gainFloor, 1.0f, gainFloor));
 
             if (numChannels >= 2)
-                previous1 = smoothGain (staticGain[1][j], previous1, clampFinite (previous1, gainFloor, 1.0f, gainFloor));
+                previous1 = smoothGain (targetGains[1][j], previous1, clampFinite (previous1, gainFloor, 1.0f, gainFloor));
 
             sameGains = false;
             g0[i] = previous0;
@@ -354,6 +351,8 @@ void Detector::prepareShapes (const ChunkControls& controls, int n) noexcept
     {
         shapeRows.attackAsym[(size_t) i] = shapeAt (i).attackAsym;
         shapeRows.releaseShapeBlend[(size_t) i] = shapeAt (i).releaseShapeBlend;
+        shapeRows.curveSplit[(size_t) i] = shapeAt (i).curveSplit;
+        shapeRows.curveAsym[(size_t) i] = shapeAt (i).curveAsym;
     }
 }
 
@@ -370,44 +369,16 @@ float Detector::smoothGain (float target, float previous, float fallback) const 
     return clampFinite ((1.0f - coef) * gNew + coef * previous, gainFloor, 1.0f, gNew);
 }
 
-float Detector::staticGainOf (float level, float u, int sample) const noexcept
+float Detector::staticGain (float level, float u, const DetectorShape& shape) const noexcept
 {
-    // Most of the time a level sits under the knee: no reduction, without the logarithm or the shape.
-    return level < constants.belowKneeLevel ? 1.0f : computeStaticGain (levelToDb (level), u, shapeAt (sample));
-}
-
-float Detector::levelToDb (float level) const noexcept
-{
-    const auto db = std::max (PreciseMath::gainToDecibels (std::max (level, 1.0e-12f)), DspMath::silenceDb);
-    return clamp (DspMath::finiteOr (db, constants.thrDb), -120.0f, 60.0f);
-}
-
-float Detector::computeStaticGain (float levelDb, float u, const DetectorShape& shape) const noexcept
-{
-    const auto& k = constants;
-    const auto d = levelDb - k.thrDb;
-    const auto R = k.ratio;
-    const auto w = k.kneeWidthDb;
-
-    auto reduction = 0.0f;
-
-    if (d <= -w * 0.5f)
-        reduction = 0.0f;
-    else if (d >= w * 0.5f)
-        reduction = levelDb - (d / R + k.thrDb);
-    else // the knee's curvature is fixed at 1: a quadratic knee
-        reduction = (1.0f - 1.0f / R) * DspMath::square (clamp ((d + w * 0.5f) / w, 0.0f, 1.0f)) * w * 0.5f;
-
-    const auto split1 = k.thrDb - firstSplitBelowThresholdDb;
-    const auto split2 = std::max (k.thrDb - secondSplitBelowThresholdDb, split1 + 0.25f);
-    const auto f1 = clamp (std::max (levelDb - split1, 0.0f) / splitFadeDb, 0.0f, 1.0f);
-    const auto f2 = clamp (std::max (levelDb - split2, 0.0f) / splitFadeDb, 0.0f, 1.0f);
-    const auto A = u >= 0.0f ? 1.0f : shape.curveAsym;
-
-    reduction *= ((shape.curveSplit - 1.0f) * f1 + 1.0f) * ((A - 1.0f) * f2 + 1.0f);
-    reduction = clampFinite (reduction, 0.0f, maxReductionDb, maxReductionDb);
-
-    return reduction > 0.0f ? PreciseMath::decibelsToGain (-reduction) : 1.0f;
+    DetectorKernel::ShapeRows shapes {};
+    shapes.curveSplit[0] = shape.curveSplit;
+    shapes.curveAsym[0] = shape.curveAsym;
+    DetectorKernel::Row levels {}, inputs {}, gains {};
+    levels[0] = level;
+    inputs[0] = u;
+    DetectorKernel::staticGains (constants, shapes, levels, inputs, gains, 0, 1);
+    return gains[0];
 }
 
 template <int c>

@@ -67,8 +67,10 @@ public:
     /** The smallest gain applied to each channel since beginBlock. */
     const std::array<float, 2>& getSmallestGains() const noexcept { return smallestGain; }
 
-    /** The static curve: the gain for a level in dB; u is the pre-gain sample (its sign matters). */
-    float computeStaticGain (float levelDb, float u, const DetectorShape& shape) const noexcept;
+    /** The static curve: the target gain for a level (linear, 0..64) with this block's constants; u
+        is the pre-gain sample (its sign matters).
+    */
+    float staticGain (float level, float u, const DetectorShape& shape) const noexcept;
 
     const DetectorConstants& getConstants() const noexcept { return constants; }
     const SidechainFilters& getSidechain() const noexcept { return sidechain; }
@@ -92,8 +94,6 @@ private:
                           const ChunkControls& controls, int begin, int end, std::array<ChunkArray, 2>& filtered) noexcept;
     void computeGains (const float* u0, const float* u1, float* g0, float* g1, int numSamples) noexcept;
     SidechainFilters::Amounts sidechainAmounts (const ChunkControls& controls, int sample) const noexcept;
-    float staticGainOf (float level, float u, int sample) const noexcept;
-    float levelToDb (float level) const noexcept;
     float smoothGain (float target, float previous, float fallback) const noexcept;
 
     SidechainFilters sidechain;
@@ -134,5 +134,5 @@ private:
     std::array<ChunkArray, 2> linkedFiltered {}, dualMonoFiltered {}; // the sidechain filters' output
     DetectorKernel::ShapeRows shapeRows;
     std::array<DetectorKernel::LaneRows, DetectorMemories::numLanes> laneRows; // the followers' per-sample values
-    std::array<ChunkArray, 2> staticGain {};
+    std::array<DetectorKernel::Row, 2> gainLevels {}, gainInputs {}, targetGains {}; // per channel
 };

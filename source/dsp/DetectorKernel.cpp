@@ -7,6 +7,7 @@
 
 #include "dsp/DetectorKernel.h"
 #include "dsp/PreciseMathLanes-inl.h"
+#include <hwy/contrib/math/math-inl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,12 @@ namespace DetectorKernel::HWY_NAMESPACE
     constexpr float shoulder2Length = ReleaseShoulderTable::secondLength; // 0.15075 s
     constexpr float tailExponent = (1.5f - 0.05f) * 27.98f / 15.95f + 0.02f; // 2.5636
     constexpr float tailOnset = 0.55f;
+
+    // The static curve: extra depth above two split points (ReleaseShape, Vintage), more for negative half-waves.
+    constexpr float firstSplitBelowThresholdDb = 18.0f, secondSplitBelowThresholdDb = 6.0f;
+    constexpr float splitFadeDb = 12.0f;
+    constexpr float maxReductionDb = 60.0f;
+    constexpr double decibelsPerNeper = 8.6858896380650365, nepersPerDecibel = 0.11512925464970229; // 20 / ln10, ln10 / 20
 
     inline float clamp (float v, float lo, float hi) { return std::min (std::max (v, lo), hi); }
 
@@ -168,6 +175,56 @@ namespace DetectorKernel::HWY_NAMESPACE
             hn::StoreU (hn::IfThenElse (positive, fastPositive, fastNegative), d, r.fastKey.data() + i);
             hn::StoreU (hn::IfThenElse (positive, slowPositive, slowNegative), d, r.slowKey.data() + i);
         });
+    }
+
+    void StaticGains (const DetectorConstants& k, const ShapeRows& shapes, const Row& level, const Row& u, Row& gain, int begin, int end)
+    {
+        // The dB conversions in double, as many lanes as a double vector holds: the float products
+        // would move their results by more than a float step.
+        const hn::ScalableTag<double> dd;
+        const hn::Rebind<float, decltype (dd)> d;
+        const auto set = [d] (float v) { return hn::Set (d, v); };
+        const auto clampTo = [&] (auto v, float lo, float hi) { return hn::Min (hn::Max (v, set (lo)), set (hi)); };
+        const auto zero = hn::Zero (d), one = set (1.0f);
+        const auto w = k.kneeWidthDb, R = k.ratio;
+        const auto split1 = k.thrDb - firstSplitBelowThresholdDb;
+        const auto split2 = std::max (k.thrDb - secondSplitBelowThresholdDb, split1 + 0.25f);
+
+        for (int i = begin; i < end; i += (int) hn::Lanes (d))
+        {
+            // Most of the time a level sits under the knee: no reduction, without the logarithm.
+            const auto lv = hn::LoadU (d, level.data() + i);
+            const auto belowKnee = hn::Lt (lv, set (k.belowKneeLevel));
+
+            if (hn::AllTrue (d, belowKnee))
+            {
+                hn::StoreU (one, d, gain.data() + i);
+                continue;
+            }
+
+            // levelToDb: 20 log10 of the level, at least -100 dB, within -120..60 dB.
+            const auto ln = hn::Log (dd, hn::PromoteTo (dd, hn::Max (lv, set (1.0e-12f))));
+            const auto levelDb = clampTo (hn::Max (hn::DemoteTo (d, hn::Mul (ln, hn::Set (dd, decibelsPerNeper))), set (-100.0f)), -120.0f, 60.0f);
+
+            // The gain reduction: none below the knee, (1 - 1/R) of the excess above it, and a quadratic
+            // knee between (its curvature is fixed at 1).
+            const auto over = hn::Sub (levelDb, set (k.thrDb));
+            const auto above = hn::Sub (levelDb, hn::Add (hn::Div (over, set (R)), set (k.thrDb)));
+            const auto kneeShare = clampTo (hn::Div (hn::Add (over, set (w * 0.5f)), set (w)), 0.0f, 1.0f);
+            const auto knee = hn::Mul (hn::Mul (set (1.0f - 1.0f / R), hn::Mul (kneeShare, kneeShare)), set (w * 0.5f));
+            auto reduction = hn::IfThenElse (hn::Ge (over, set (w * 0.5f)), above, knee);
+            reduction = hn::IfThenElseZero (hn::Gt (over, set (-w * 0.5f)), reduction);
+
+            const auto f1 = clampTo (hn::Mul (hn::Max (hn::Sub (levelDb, set (split1)), zero), set (1.0f / splitFadeDb)), 0.0f, 1.0f);
+            const auto f2 = clampTo (hn::Mul (hn::Max (hn::Sub (levelDb, set (split2)), zero), set (1.0f / splitFadeDb)), 0.0f, 1.0f);
+            const auto A = hn::IfThenElse (hn::Ge (hn::LoadU (d, u.data() + i), zero), one, hn::LoadU (d, shapes.curveAsym.data() + i));
+            const auto split = hn::LoadU (d, shapes.curveSplit.data() + i);
+            reduction = hn::Mul (reduction, hn::Mul (hn::MulAdd (hn::Sub (split, one), f1, one), hn::MulAdd (hn::Sub (A, one), f2, one)));
+            reduction = clampTo (reduction, 0.0f, maxReductionDb);
+
+            const auto g = hn::DemoteTo (d, hn::Exp (dd, hn::Mul (hn::PromoteTo (dd, reduction), hn::Set (dd, -nepersPerDecibel))));
+            hn::StoreU (hn::IfThenElse (hn::Or (belowKnee, hn::Le (reduction, zero)), one, g), d, gain.data() + i);
+        }
     }
 
     /** One follower's memories as plain values for the length of a stretch. */
@@ -413,6 +470,13 @@ namespace DetectorKernel
 {
     HWY_EXPORT (DetectLevels);
     HWY_EXPORT (FollowEnvelopes);
+    HWY_EXPORT (StaticGains);
+
+    void staticGains (const DetectorConstants& constants, const ShapeRows& shapes, const Row& level, const Row& u, Row& gain,
+                      int begin, int end) noexcept
+    {
+        HWY_DYNAMIC_DISPATCH (StaticGains) (constants, shapes, level, u, gain, begin, end);
+    }
 
     void detectLevels (DetectorMemories& memories, const DetectorConstants& constants, const ShapeRows& shapes,
                        LaneRows& rows, size_t lane, int begin, int end) noexcept

@@ -12,7 +12,8 @@
     envelope: the level detector and the level's attack and release targets, in passes over the
     whole stretch that run several samples at a time. followEnvelopes then takes the envelope steps of
     up to three followers side by side, one sample after another: what is left there is the chain
-    from one envelope to the next, which bounds the detector's speed.
+    from one envelope to the next, which bounds the detector's speed. staticGains turns envelopes into
+    target gains, several samples at a time.
 
     Compiled for several instruction sets; the best one the processor has is chosen at run time.
     Audio thread only: nothing here allocates or locks.
@@ -42,7 +43,7 @@ namespace DetectorKernel
     /** The ReleaseShape and Vintage controls' per-sample effect on the followers. */
     struct ShapeRows
     {
-        alignas (32) Row attackAsym, releaseShapeBlend;
+        alignas (32) Row attackAsym, releaseShapeBlend, curveSplit, curveAsym;
     };
 
     /** The level detector and the envelope-free parts of the envelope step of follower lane, for
@@ -50,6 +51,12 @@ namespace DetectorKernel
     */
     void detectLevels (DetectorMemories& memories, const DetectorConstants& constants, const ShapeRows& shapes,
                        LaneRows& rows, size_t lane, int begin, int end) noexcept;
+
+    /** The static curve (threshold, ratio, knee, the shape's extra depth) for the levels of samples
+        begin to end, u being each sample's pre-gain sample (its sign matters): the target gains.
+    */
+    void staticGains (const DetectorConstants& constants, const ShapeRows& shapes, const Row& level, const Row& u, Row& gain,
+                      int begin, int end) noexcept;
 
     /** The envelope steps of the followers in lanes (their rows prepared by detectLevels), for samples
         begin to end; each follower's envelopes go to its rows.

@@ -20,8 +20,8 @@ namespace
 
         float reductionDb (float levelAboveThresholdDb, float u = 0.5f, float releaseShape = 0.0f, float vintage = 0.0f) const
         {
-            const auto levelDb = detector.getConstants().thrDb + levelAboveThresholdDb;
-            const auto gain = detector.computeStaticGain (levelDb, u, DetectorShape::from (releaseShape, vintage));
+            const auto level = std::pow (10.0f, (detector.getConstants().thrDb + levelAboveThresholdDb) / 20.0f);
+            const auto gain = detector.staticGain (level, u, DetectorShape::from (releaseShape, vintage));
             return -20.0f * std::log10 (gain);
         }
 
