@@ -37,6 +37,9 @@ namespace
     constexpr float fastReleaseMin = 0.01f, slowReleaseMin = 0.012f, slowReleaseScale = 1.2f;
     constexpr float positiveReleaseAsymmetry = 1.04f, negativeReleaseAsymmetry = 0.96f;
 
+    // The steepness K of the release's logistic blend.
+    constexpr float releaseBlendSteepness = 22.0f - (0.8f - 0.01f) * 21.85f / 5.99f; // 19.118
+
     // The release tail lasts T = 1.4827 tauR (at least 5 ms) after both shoulders.
     constexpr float tailTimeScale = (1.2f - 0.05f) * 19.65f / 19.95f + 0.35f;
 
@@ -54,6 +57,16 @@ namespace
         lanes.linkedClassic[lane] = row.linkedClassic ? 1.0f : 0.0f;
     }
 
+}
+
+Detector::Detector()
+{
+    // The blend as the release step forms it: g = 1 / (1 + e^(-K (p - 0.5))), p the smoothstep of x.
+    releaseBlend.fit (0.0, 1.0, [] (double x)
+    {
+        const auto p = (3.0 - 2.0 * x) * x * x;
+        return 1.0 / (1.0 + std::exp (-(double) releaseBlendSteepness * (p - 0.5)));
+    });
 }
 
 void Detector::prepare (float sampleRate, int sidechainHpfRow, bool linked)
@@ -108,6 +121,7 @@ void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr
     k.sampleRate = sr;
     k.secondsPerSample = 1.0f / sr;
     k.shoulders = &shoulderTable;
+    k.releaseBlend = &releaseBlend;
 
     k.thrDb = p.thresholdDb;
     k.thrGain = std::max (1.0e-12f, thresholdGain.get (DspMath::dbToGain, k.thrDb));
@@ -346,6 +360,12 @@ void Detector::prepareShapes (const ChunkControls& controls, int n) noexcept
 
     for (int i = 0; i < (moving ? n : 1); ++i)
         shapes[(size_t) i] = DetectorShape::from (releaseShape[i], controls.vintage.at (controls.offset + i));
+
+    // While the shape holds still, the attack's powers come from their curve where it holds them.
+    if (! moving)
+        attackPowers.fit (constants.fastAttack, constants.mixedAttack, shapes[0].attackAsym);
+
+    constants.attackPowers = ! moving && attackPowers.isValid() ? &attackPowers : nullptr;
 
     for (int i = 0; i < n; ++i)
     {

@@ -40,6 +40,9 @@ public:
         int offset = 0; // the chunk's first sample within the sub-block
     };
 
+    /** Fits the release's blend; allocates nothing afterwards. */
+    Detector();
+
     /** Designs the sidechain filters and sets every memory to its prepared value. */
     void prepare (float sampleRate, int sidechainHpfRow, bool linked);
 
@@ -98,6 +101,8 @@ private:
 
     SidechainFilters sidechain;
     ReleaseShoulderTable shoulderTable;
+    ReleaseBlend releaseBlend;
+    AttackPowerCurve attackPowers;
     DetectorMemories memories;
     std::array<float, 2> previousGain { 1.0f, 1.0f };
     bool detectorLinked = true;

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "AttackPowerCurve.h"
 #include "DetectorMemories.h"
 #include "DspMath.h"
+#include "PiecewisePolynomial.h"
 #include "ReleaseShoulderTable.h"
+
+/** The release's logistic blend g between its two speeds as a function of x = dpos / (releaseReference
+    - target) within 0..1 (the blend of its smoothstep p): 64 pieces of degree 5.
+*/
+using ReleaseBlend = PiecewisePolynomial<64, 6>;
 
 /** The detector's constants for one sub-block: threshold, ratio, knee, time constants and the one-pole
     coefficients derived from them (taken from the exponential cache).
@@ -21,6 +28,8 @@ struct DetectorConstants
     bool vintage = false;
     int attackHoldSamples = 22;
     const ReleaseShoulderTable* shoulders = nullptr; // for this sample rate
+    const ReleaseBlend* releaseBlend = nullptr;
+    const AttackPowerCurve* attackPowers = nullptr;  // for this chunk's shape
 
     float releaseCandidate = 0.0f; // c1
     float fastReleaseFloor = 0.0f; // c2

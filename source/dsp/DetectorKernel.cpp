@@ -41,7 +41,6 @@ namespace DetectorKernel::HWY_NAMESPACE
     constexpr float releaseBumpStart = 0.01f;
     constexpr float densityEffect = 0.35f * 0.6f;
     constexpr float overThresholdEffect = 0.8f * 0.45f;
-    constexpr float logisticSteepness = 22.0f - (0.8f - 0.01f) * 21.85f / 5.99f; // 19.118
     constexpr float releaseHoldBack = 0.03f; // times 1 - p, within 0..0.03: under its limit of 0.985
 
     // Release shoulders: two early humps and a late tail, shaped over the release time.
@@ -74,12 +73,6 @@ namespace DetectorKernel::HWY_NAMESPACE
         return hn::GetLane (lanes::Pow (d, hn::Set (d, base), hn::Set (d, exponent)));
     }
 
-    HWY_INLINE float logistic1 (float z)
-    {
-        const hn::FixedTag<float, 1> d;
-        return hn::GetLane (lanes::Logistic (d, hn::Set (d, z)));
-    }
-
     /** Calls body (i) for i = begin, begin + n, ... below end, n the lanes of a full vector: the last
         vector may run past end, into the rows' spare room.
     */
@@ -97,6 +90,7 @@ namespace DetectorKernel::HWY_NAMESPACE
                        size_t lane, int begin, int end)
     {
         const hn::ScalableTag<float> d;
+        const hn::RebindToSigned<decltype (d)> di;
         const auto set = [d] (float v) { return hn::Set (d, v); };
         const auto zero = hn::Zero (d);
 
@@ -171,6 +165,7 @@ namespace DetectorKernel::HWY_NAMESPACE
             hn::StoreU (hn::Div (set (1.0f), hn::Max (tgt, set (1.0e-6f))), d, r.attackScale.data() + i);
             hn::StoreU (hn::Mul (hn::MulAdd (o, set (attackOvershootGrowth), set (1.0f)), set (attackOvershoot)), d, r.overshoot.data() + i);
             hn::StoreU (exponent, d, r.attackExponent.data() + i);
+            hn::StoreU (hn::IfThenZeroElse (hn::RebindMask (di, positive), hn::Set (di, 1)), di, r.attackCurve.data() + i);
             hn::StoreU (hn::Mul (hn::Max (hn::Sub (hn::LoadU (d, r.slowMemory.data() + i), level), zero), set (slowShare)), d, r.slowExcess.data() + i);
             hn::StoreU (hn::IfThenElse (positive, fastPositive, fastNegative), d, r.fastKey.data() + i);
             hn::StoreU (hn::IfThenElse (positive, slowPositive, slowNegative), d, r.slowKey.data() + i);
@@ -248,9 +243,11 @@ namespace DetectorKernel::HWY_NAMESPACE
         const auto coef = clamp (k.fastAttack + (k.mixedAttack - k.fastAttack) * p, 1.0e-5f, 0.99999f);
         const auto tgt2 = tgt + r.overshoot[i] * std::max (rise, 0.0f);
 
+        const auto power = k.attackPowers != nullptr ? k.attackPowers->at (r.attackCurve[(size_t) i], p) : pow1 (coef, r.attackExponent[i]);
+
         f.inAttack = 1.0f;
         // Between the envelope and tgt2: within 0..64 once clamped.
-        f.envelope = clamp (tgt2 + (env - tgt2) * pow1 (coef, r.attackExponent[i]), 0.0f, maxLevel);
+        f.envelope = clamp (tgt2 + (env - tgt2) * power, 0.0f, maxLevel);
     }
 
     /** releaseShoulders: from the release step's result, the envelope within target..env. */
@@ -347,7 +344,7 @@ namespace DetectorKernel::HWY_NAMESPACE
         const auto p = (3.0f - 2.0f * x) * x * x;
 
         // Near the top of the release (p near 1) the slow coefficient dominates, near the target the fast one.
-        const auto g = logistic1 (-logisticSteepness * (p - 0.5f));
+        const auto g = k.releaseBlend->at (x);
 
         // d, both coefficients and the bump are 0 or more (the bump starts so and decays), so nxt is
         // never below the target.
@@ -398,69 +395,86 @@ namespace DetectorKernel::HWY_NAMESPACE
         }
     }
 
-    /** numFollowers followers side by side, each in its own chain of steps. */
-    template <int numFollowers, bool levelDependentCandidate>
-    void FollowSideBySide (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
-                           std::array<LaneRows, DetectorMemories::numLanes>& rows, const size_t (&lane)[numFollowers], int begin, int end)
+    /** One follower lane's memories and release row, held in locals (registers) for a stretch. */
+    struct Running
     {
-        Follower f[numFollowers];
-        bool linkedClassic[numFollowers];
-        float referenceShare[numFollowers];
+        Follower f;
+        LaneRows* rows;
+        bool linkedClassic;
+        float referenceShare;
+        size_t lane;
 
-        for (int c = 0; c < numFollowers; ++c)
+        Running (DetectorMemories& m, const DetectorConstants& k, std::array<LaneRows, DetectorMemories::numLanes>& all, size_t l)
+            : rows (&all[l]), linkedClassic (k.releaseLanes.linkedClassic[l] != 0.0f), referenceShare (k.releaseLanes.referenceShare[l]), lane (l)
         {
-#define TORVEL_LOAD_FIELD(name) f[c].name = m.name[lane[c]];
+#define TORVEL_LOAD_FIELD(name) f.name = m.name[lane];
             TORVEL_DETECTOR_MEMORY_FIELDS (TORVEL_LOAD_FIELD)
 #undef TORVEL_LOAD_FIELD
-            linkedClassic[c] = k.releaseLanes.linkedClassic[lane[c]] != 0.0f;
-            referenceShare[c] = k.releaseLanes.referenceShare[lane[c]];
         }
 
-        for (int i = begin; i < end; ++i)
+        void storeInto (DetectorMemories& m) const
         {
-            for (int c = 0; c < numFollowers; ++c)
-            {
-                auto& r = rows[lane[c]];
-                Follow<levelDependentCandidate> (f[c], r, i, shapes.releaseShapeBlend[(size_t) i], linkedClassic[c], referenceShare[c], k);
-                r.envelope[(size_t) i] = f[c].envelope;
-            }
-        }
-
-        for (int c = 0; c < numFollowers; ++c)
-        {
-#define TORVEL_STORE_FIELD(name) m.name[lane[c]] = f[c].name;
+#define TORVEL_STORE_FIELD(name) m.name[lane] = f.name;
             TORVEL_DETECTOR_MEMORY_FIELDS (TORVEL_STORE_FIELD)
 #undef TORVEL_STORE_FIELD
         }
-    }
 
-    template <int numFollowers>
-    void FollowSideBySide (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
-                           std::array<LaneRows, DetectorMemories::numLanes>& rows, const size_t (&lane)[numFollowers], int begin, int end)
+        template <bool levelDependentCandidate>
+        HWY_INLINE void step (int i, const ShapeRows& shapes, const DetectorConstants& k)
+        {
+            Follow<levelDependentCandidate> (f, *rows, i, shapes.releaseShapeBlend[(size_t) i], linkedClassic, referenceShare, k);
+            rows->envelope[(size_t) i] = f.envelope;
+        }
+    };
+
+    /** The followers of lanes, each its own chain of steps: two side by side let the processor work
+        on both chains at once.
+    */
+    template <bool levelDependentCandidate>
+    void FollowLanes (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
+                      std::array<LaneRows, DetectorMemories::numLanes>& rows, const size_t* lanes, int count, int begin, int end)
     {
-        if (k.rf > 1.0e-6f)
-            FollowSideBySide<numFollowers, true> (m, k, shapes, rows, lane, begin, end);
-        else
-            FollowSideBySide<numFollowers, false> (m, k, shapes, rows, lane, begin, end);
+        for (; count >= 2; count -= 2, lanes += 2)
+        {
+            Running a (m, k, rows, lanes[0]), b (m, k, rows, lanes[1]);
+
+            for (int i = begin; i < end; ++i)
+            {
+                a.step<levelDependentCandidate> (i, shapes, k);
+                b.step<levelDependentCandidate> (i, shapes, k);
+            }
+
+            a.storeInto (m);
+            b.storeInto (m);
+        }
+
+        if (count == 1)
+        {
+            Running a (m, k, rows, lanes[0]);
+
+            for (int i = begin; i < end; ++i)
+                a.step<levelDependentCandidate> (i, shapes, k);
+
+            a.storeInto (m);
+        }
     }
 
     void FollowEnvelopes (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
                           std::array<LaneRows, DetectorMemories::numLanes>& rows, const std::array<bool, DetectorMemories::numLanes>& lanes,
                           int begin, int end)
     {
+        // The dual-mono pair side by side, the linked follower on its own.
         size_t running[DetectorMemories::numLanes] {};
         int count = 0;
 
-        for (size_t lane = 0; lane < lanes.size(); ++lane)
+        for (auto lane = lanes.size(); lane-- > 0;)
             if (lanes[lane])
                 running[count++] = lane;
 
-        if (count == 1)
-            FollowSideBySide<1> (m, k, shapes, rows, { running[0] }, begin, end);
-        else if (count == 2)
-            FollowSideBySide<2> (m, k, shapes, rows, { running[0], running[1] }, begin, end);
-        else if (count >= 3)
-            FollowSideBySide<3> (m, k, shapes, rows, { running[0], running[1], running[2] }, begin, end);
+        if (k.rf > 1.0e-6f)
+            FollowLanes<true> (m, k, shapes, rows, running, count, begin, end);
+        else
+            FollowLanes<false> (m, k, shapes, rows, running, count, begin, end);
     }
 }
 HWY_AFTER_NAMESPACE();

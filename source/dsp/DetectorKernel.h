@@ -4,6 +4,7 @@
 #include "DetectorMemories.h"
 
 #include <array>
+#include <tuple>
 
 /** The detector's per-sample work on its three envelope followers (0 linked, 1 and 2 dual mono, the
     lanes of DetectorMemories), in two steps over a stretch of samples.
@@ -35,6 +36,7 @@ namespace DetectorKernel
         alignas (32) Row slowMemory;
         alignas (32) Row slowExcess;  // 0.05 max (slowMemory - level, 0)
         alignas (32) Row attackTarget, attackScale, overshoot, attackExponent; // tgt, 1 / max (tgt, 1e-6)
+        alignas (32) std::array<int, std::tuple_size_v<Row>> attackCurve;    // 0 for a sample of 0 or more, else 1
         alignas (32) Row fastKey, slowKey; // the release keys of the sample's sign
 
         alignas (32) Row envelope;    // out
