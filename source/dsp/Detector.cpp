@@ -258,6 +258,12 @@ void Detector::processChunk (const float* u0, const float* u1, float* g0, float*
 
 void Detector::computeGains (const float* u0, const float* u1, float* g0, float* g1, int n) noexcept
 {
+    if (numChannels >= 2 && linkedStretch == Stretch { 0, n } && dualMonoStretch.first == dualMonoStretch.second)
+    {
+        computeLinkedGains (u0, u1, g0, g1, n);
+        return;
+    }
+
     // Each channel's level, and the pre-gain sample whose sign the curve takes: one level and the
     // louder channel's sample for both while fully linked.
     const auto stereo = numChannels >= 2;
@@ -380,6 +386,36 @@ SidechainFilters::Amounts Detector::sidechainAmounts (const ChunkControls& contr
 {
     return { controls.highPass.at (controls.offset + i), controls.lowPass.at (controls.offset + i),
              controls.highPass.isRamping(), controls.lowPass.isRamping() };
+}
+
+void Detector::computeLinkedGains (const float* u0, const float* u1, float* g0, float* g1, int n) noexcept
+{
+    // One level for both channels, and the louder channel's pre-gain sample; the linked envelope is
+    // always within 0..64.
+    for (int i = 0; i < n; ++i)
+        gainInputs[0][(size_t) i] = std::abs (u1[i]) > std::abs (u0[i]) ? u1[i] : u0[i];
+
+    DetectorKernel::staticGains (constants, shapeRows, laneRows[DetectorMemories::linked].envelope, gainInputs[0], targetGains[0], 0, n);
+
+    // The gain smoother from the mean of both channels' previous gains: within gainFloor..1 a gain is
+    // its own mean exactly, so that changes nothing while they were linked already. The static gains
+    // are 1e-3 or more, so a gain needs no repair, and as a blend of two gains within gainFloor..1 it
+    // is its own meter reading.
+    auto previous = clampFinite ((previousGain[0] + previousGain[1]) * 0.5f, gainFloor, 1.0f, gainFloor);
+    auto smallest = 1.0f;
+    const auto attack = constants.gainAttack, release = constants.gainRelease;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto gNew = clamp (targetGains[0][(size_t) i], gainFloor, 1.0f);
+        const auto coef = previous > gNew ? attack : release;
+        previous = clamp ((1.0f - coef) * gNew + coef * previous, gainFloor, 1.0f);
+        g0[i] = g1[i] = previous;
+        smallest = std::min (smallest, previous);
+    }
+
+    previousGain = { previous, previous };
+    smallestGain = { std::min (smallestGain[0], smallest), std::min (smallestGain[1], smallest) };
 }
 
 float Detector::smoothGain (float target, float previous, float fallback) const noexcept
