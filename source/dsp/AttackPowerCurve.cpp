@@ -8,8 +8,9 @@ namespace
     constexpr float minCoefficient = 1.0e-5f, maxCoefficient = 0.99999f;
     constexpr float minAttackExponent = 0.35f;
 
-    // Well under a float step (6e-8): the float evaluation's rounding stays the larger error.
-    constexpr double allowedRelativeError = 2.0e-8;
+    // Two float steps of a power near 1 (the evaluation's own rounding included), half the steps the
+    // engine's evaluations may be off.
+    constexpr double allowedRelativeError = 1.2e-7;
     constexpr int checksPerCurve = 16;
 }
 

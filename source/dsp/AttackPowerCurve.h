@@ -6,8 +6,8 @@
     coefficients and attack asymmetry: coef = c10 + (0.3 c10 + 0.7 c11 - c10) p for p within 0..1,
     e = 1 + attackAsym for samples of 0 or more and max (1 - attackAsym, 0.35) for negative ones.
 
-    A polynomial of degree 4 holds the power within a fraction of a float step for attack times down
-    to about a millisecond; for shorter ones (and where the coefficient's limits 1e-5..0.99999 would
+    A polynomial of degree 4 holds the power within two float steps for attack times down to about a
+    millisecond; for shorter ones (and where the coefficient's limits 1e-5..0.99999 would
     bend the curve) it is not used and the power is computed. Refitting takes a few microseconds and
     happens only when its inputs change; it neither allocates nor locks.
 */

@@ -7,7 +7,6 @@
 
 #include "dsp/DetectorKernel.h"
 #include "dsp/PreciseMathLanes-inl.h"
-#include <hwy/contrib/math/math-inl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,22 +55,8 @@ namespace DetectorKernel::HWY_NAMESPACE
     constexpr float firstSplitBelowThresholdDb = 18.0f, secondSplitBelowThresholdDb = 6.0f;
     constexpr float splitFadeDb = 12.0f;
     constexpr float maxReductionDb = 60.0f;
-    constexpr double decibelsPerNeper = 8.6858896380650365, nepersPerDecibel = 0.11512925464970229; // 20 / ln10, ln10 / 20
 
     inline float clamp (float v, float lo, float hi) { return std::min (std::max (v, lo), hi); }
-
-    // The lane functions on one value.
-    HWY_INLINE float exp1 (float x)
-    {
-        const hn::FixedTag<float, 1> d;
-        return hn::GetLane (lanes::Exp (d, hn::Set (d, x)));
-    }
-
-    HWY_INLINE float pow1 (float base, float exponent)
-    {
-        const hn::FixedTag<float, 1> d;
-        return hn::GetLane (lanes::Pow (d, hn::Set (d, base), hn::Set (d, exponent)));
-    }
 
     /** Calls body (i) for i = begin, begin + n, ... below end, n the lanes of a full vector: the last
         vector may run past end, into the rows' spare room.
@@ -124,7 +109,7 @@ namespace DetectorKernel::HWY_NAMESPACE
             const auto rms = hn::Sqrt (hn::LoadU (d, r.meanSquare.data() + i));
             const auto b = hn::MulAdd (rms, set (rmsWeight), hn::Mul (hn::LoadU (d, r.rectified.data() + i), set (peakWeight)));
             const auto b1 = hn::Max (b, set (1.0e-6f));
-            const auto saturated = hn::Mul (lanes::Tanh (d, hn::Mul (b1, set (saturationDrive))), set (1.0f / saturationDrive));
+            const auto saturated = hn::Mul (lanes::FloatTanh (d, hn::Mul (b1, set (saturationDrive))), set (1.0f / saturationDrive));
             hn::StoreU (rms, d, r.rms.data() + i);
             hn::StoreU (hn::Min (hn::Max (hn::MulAdd (hn::Sub (saturated, b1), set (saturationAmount), b1), zero), set (maxLevel)),
                         d, r.saturated.data() + i);
@@ -174,10 +159,8 @@ namespace DetectorKernel::HWY_NAMESPACE
 
     void StaticGains (const DetectorConstants& k, const ShapeRows& shapes, const Row& level, const Row& u, Row& gain, int begin, int end)
     {
-        // The dB conversions in double, as many lanes as a double vector holds: the float products
-        // would move their results by more than a float step.
-        const hn::ScalableTag<double> dd;
-        const hn::Rebind<float, decltype (dd)> d;
+        // As many lanes as a double vector holds, for the dB conversions.
+        const hn::Rebind<float, hn::ScalableTag<double>> d;
         const auto set = [d] (float v) { return hn::Set (d, v); };
         const auto clampTo = [&] (auto v, float lo, float hi) { return hn::Min (hn::Max (v, set (lo)), set (hi)); };
         const auto zero = hn::Zero (d), one = set (1.0f);
@@ -198,8 +181,7 @@ namespace DetectorKernel::HWY_NAMESPACE
             }
 
             // levelToDb: 20 log10 of the level, at least -100 dB, within -120..60 dB.
-            const auto ln = hn::Log (dd, hn::PromoteTo (dd, hn::Max (lv, set (1.0e-12f))));
-            const auto levelDb = clampTo (hn::Max (hn::DemoteTo (d, hn::Mul (ln, hn::Set (dd, decibelsPerNeper))), set (-100.0f)), -120.0f, 60.0f);
+            const auto levelDb = clampTo (hn::Max (lanes::GainToDecibels (d, hn::Max (lv, set (1.0e-12f))), set (-100.0f)), -120.0f, 60.0f);
 
             // The gain reduction: none below the knee, (1 - 1/R) of the excess above it, and a quadratic
             // knee between (its curvature is fixed at 1).
@@ -217,7 +199,7 @@ namespace DetectorKernel::HWY_NAMESPACE
             reduction = hn::Mul (reduction, hn::Mul (hn::MulAdd (hn::Sub (split, one), f1, one), hn::MulAdd (hn::Sub (A, one), f2, one)));
             reduction = clampTo (reduction, 0.0f, maxReductionDb);
 
-            const auto g = hn::DemoteTo (d, hn::Exp (dd, hn::Mul (hn::PromoteTo (dd, reduction), hn::Set (dd, -nepersPerDecibel))));
+            const auto g = lanes::DecibelsToGain (d, hn::Neg (reduction));
             hn::StoreU (hn::IfThenElse (hn::Or (belowKnee, hn::Le (reduction, zero)), one, g), d, gain.data() + i);
         }
     }
@@ -243,7 +225,7 @@ namespace DetectorKernel::HWY_NAMESPACE
         const auto coef = clamp (k.fastAttack + (k.mixedAttack - k.fastAttack) * p, 1.0e-5f, 0.99999f);
         const auto tgt2 = tgt + r.overshoot[i] * std::max (rise, 0.0f);
 
-        const auto power = k.attackPowers != nullptr ? k.attackPowers->at (r.attackCurve[(size_t) i], p) : pow1 (coef, r.attackExponent[i]);
+        const auto power = k.attackPowers != nullptr ? k.attackPowers->at (r.attackCurve[(size_t) i], p) : lanes::FloatPow (coef, r.attackExponent[i]);
 
         f.inAttack = 1.0f;
         // Between the envelope and tgt2: within 0..64 once clamped.
@@ -266,7 +248,7 @@ namespace DetectorKernel::HWY_NAMESPACE
         if (u >= tailOnset)
         {
             const auto base = clamp (1.0f - (u - tailOnset) * (1.0f / 0.45f), 0.0f, 1.0f);
-            v = target + span * 1.8f * tailDepth * (base > 0.0f ? pow1 (base, tailExponent) : 0.0f);
+            v = target + span * 1.8f * tailDepth * (base > 0.0f ? lanes::FloatPow (base, tailExponent) : 0.0f);
         }
         else if (t < shoulder1Length)
         {
@@ -327,7 +309,7 @@ namespace DetectorKernel::HWY_NAMESPACE
         auto candidateCoefficient = k.releaseCandidate;
 
         if (levelDependentCandidate && linkedClassic)
-            candidateCoefficient = exp1 (k.candidateKey / ((lr * 0.14999998f + 0.85f) * k.rf + (1.0f - k.rf)));
+            candidateCoefficient = lanes::FloatExp (k.candidateKey / ((lr * 0.14999998f + 0.85f) * k.rf + (1.0f - k.rf)));
 
         const auto candidate = level + (env - level) * candidateCoefficient;
 
@@ -337,8 +319,8 @@ namespace DetectorKernel::HWY_NAMESPACE
         // levelScale (E s1 is the level scale).
         const auto E = 1.0f + densityEffect * f.density + overThresholdEffect * ratio;
         const auto perLevelScale = 1.0f / ((0.7f + 0.3f * lr) * k.rf + (1.0f - k.rf));
-        const auto c1 = std::max (exp1 (std::max (E * perLevelScale * r.fastKey[i], k.fastReleaseFloorKey)), k.fastReleaseFloor);
-        const auto c2 = std::max (exp1 (std::max (perLevelScale * r.slowKey[i], k.slowReleaseFloorKey)), k.slowReleaseFloor);
+        const auto c1 = std::max (lanes::FloatExp (std::max (E * perLevelScale * r.fastKey[i], k.fastReleaseFloorKey)), k.fastReleaseFloor);
+        const auto c2 = std::max (lanes::FloatExp (std::max (perLevelScale * r.slowKey[i], k.slowReleaseFloorKey)), k.slowReleaseFloor);
 
         const auto x = std::min (d / std::max (f.releaseReference - target, 1.0e-9f), 1.0f); // 0 or more
         const auto p = (3.0f - 2.0f * x) * x * x;

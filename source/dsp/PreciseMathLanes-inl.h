@@ -1,4 +1,4 @@
-// The engine's float exponential, logarithm, power, tanh and logistic on SIMD vectors, compiled once
+// The engine's float exponential, logarithm, power, tanh and dB conversions on SIMD vectors, compiled once
 // for each instruction set the engine dispatches to (this header follows hwy/foreach_target.h: it is
 // included again for each target, into that target's namespace).
 //
@@ -14,6 +14,7 @@
 #endif
 
 #include <hwy/highway.h>
+#include <hwy/contrib/math/math-inl.h>
 
 #include <cmath>
 #include <cstddef>
@@ -118,7 +119,7 @@ namespace PreciseMathLanes::HWY_NAMESPACE
 
     /** e^x for any x. */
     template <class D>
-    HWY_INLINE hn::Vec<D> Exp (D d, hn::Vec<D> x)
+    HWY_INLINE hn::Vec<D> FloatExp (D d, hn::Vec<D> x)
     {
         const auto ax = hn::Abs (x);
 
@@ -158,7 +159,7 @@ namespace PreciseMathLanes::HWY_NAMESPACE
 
     /** ln x; 0, negative, infinite, subnormal and NaN lanes take the C library's results. */
     template <class D>
-    HWY_INLINE hn::Vec<D> Log (D d, hn::Vec<D> x)
+    HWY_INLINE hn::Vec<D> FloatLog (D d, hn::Vec<D> x)
     {
         const auto valid = IsNormalPositive (d, x);
         const auto reduced = ReducedLog (d, x);
@@ -174,7 +175,7 @@ namespace PreciseMathLanes::HWY_NAMESPACE
         (and bases that are not normal and positive) take the C library's power in double.
     */
     template <class D>
-    HWY_INLINE hn::Vec<D> Pow (D d, hn::Vec<D> base, hn::Vec<D> exponent)
+    HWY_INLINE hn::Vec<D> FloatPow (D d, hn::Vec<D> base, hn::Vec<D> exponent)
     {
         const auto y = hn::Mul (exponent, ReducedLog (d, base));
         const auto ay = hn::Abs (y);
@@ -196,17 +197,41 @@ namespace PreciseMathLanes::HWY_NAMESPACE
         });
     }
 
-    /** 1 / (1 + e^z) for |z| <= reducedExpLimit: falls from 1 to 0 as z rises. */
-    template <class D>
-    HWY_INLINE hn::Vec<D> Logistic (D d, hn::Vec<D> z)
+    /** FloatExp and FloatPow for one value. */
+    HWY_INLINE float FloatExp (float x)
     {
-        const auto one = hn::Set (d, 1.0f);
-        return hn::Div (one, hn::Add (one, ReducedExp (d, z)));
+        const hn::FixedTag<float, 1> d;
+        return hn::GetLane (FloatExp (d, hn::Set (d, x)));
+    }
+
+    HWY_INLINE float FloatPow (float base, float exponent)
+    {
+        const hn::FixedTag<float, 1> d;
+        return hn::GetLane (FloatPow (d, hn::Set (d, base), hn::Set (d, exponent)));
+    }
+
+    /** 20 log10 (x) for positive x, in double lanes (as many as a double vector holds, so d has that
+        many float lanes): the float product of the logarithm and 20 / ln10 would move the result by
+        more than a float step.
+    */
+    template <class D>
+    HWY_INLINE hn::Vec<D> GainToDecibels (D d, hn::Vec<D> x)
+    {
+        const hn::Rebind<double, D> dd;
+        return hn::DemoteTo (d, hn::Mul (hn::Log (dd, hn::PromoteTo (dd, x)), hn::Set (dd, 8.6858896380650365)));
+    }
+
+    /** 10^(dB / 20) as e^(dB ln10 / 20), in double lanes as GainToDecibels. */
+    template <class D>
+    HWY_INLINE hn::Vec<D> DecibelsToGain (D d, hn::Vec<D> db)
+    {
+        const hn::Rebind<double, D> dd;
+        return hn::DemoteTo (d, hn::Exp (dd, hn::Mul (hn::PromoteTo (dd, db), hn::Set (dd, 0.11512925464970229))));
     }
 
     /** tanh x: its series near 0, else 1 - 2 / (e^2|x| + 1) with the sign of x. */
     template <class D>
-    HWY_INLINE hn::Vec<D> Tanh (D d, hn::Vec<D> x)
+    HWY_INLINE hn::Vec<D> FloatTanh (D d, hn::Vec<D> x)
     {
         const auto ax = hn::Abs (x);
         const auto t = hn::Mul (x, x);

@@ -1,4 +1,5 @@
 #include "EngineHarness.h"
+#include "FloatSteps.h"
 #include "ProcessorHarness.h"
 
 #include "processor/ParameterIds.h"
@@ -63,6 +64,23 @@ namespace
                 << "ratio " << c.ratioChoice << (c.softKnee ? " soft" : " hard") << ", " << c.aboveDb << " dB over, u "
                 << c.u << ", shape " << c.releaseShape << ", vintage " << c.vintage;
         }
+    }
+
+    TEST (Detector, ReleaseBlendStaysWithinFourFloatStepsOfTheLogistic)
+    {
+        const DetectorFixture fixture (ParameterSnapshot {});
+        const auto& blend = *fixture.detector.getConstants().releaseBlend;
+        const auto K = 22.0 - (0.8 - 0.01) * 21.85 / 5.99;
+        auto worst = 0.0;
+
+        for (int i = 0; i <= 200000; ++i)
+        {
+            const auto x = (float) i / 200000.0f;
+            const auto p = (3.0 - 2.0 * x) * x * x;
+            worst = std::max (worst, floatStepsFrom (blend.at (x), 1.0 / (1.0 + std::exp (-K * (p - 0.5)))));
+        }
+
+        EXPECT_LE (worst, allowedFloatSteps);
     }
 
     TEST (Detector, AttackHoldIsHalfAMillisecondRoundedHalvesToEven)
