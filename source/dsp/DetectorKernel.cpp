@@ -462,29 +462,51 @@ namespace DetectorKernel::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
+#include "dsp/SimdTarget.h"
+
+static_assert ((HWY_TARGETS & (HWY_SCALAR | HWY_SSE4 | HWY_AVX2)) == (HWY_SCALAR | HWY_SSE4 | HWY_AVX2),
+               "the kernels are dispatched to the x86-64 baseline (without -m flags), SSE4 and AVX2");
+
 namespace DetectorKernel
 {
-    HWY_EXPORT (DetectLevels);
-    HWY_EXPORT (FollowEnvelopes);
-    HWY_EXPORT (StaticGains);
-
-    void staticGains (const DetectorConstants& constants, const ShapeRows& shapes, const Row& level, const Row& u, Row& gain,
-                      int begin, int end) noexcept
+    namespace
     {
-        HWY_DYNAMIC_DISPATCH (StaticGains) (constants, shapes, level, u, gain, begin, end);
+        /** The kernel built for the instruction set the engine runs on. */
+        template <typename Function>
+        Function forCurrentTarget (Function baseline, Function sse4, Function avx2) noexcept
+        {
+            switch (SimdTarget::current())
+            {
+                case SimdTarget::avx2: return avx2;
+                case SimdTarget::sse4: return sse4;
+                case SimdTarget::baseline: break;
+            }
+
+            return baseline;
+        }
+
+#define TORVEL_KERNEL(name) forCurrentTarget (&N_SCALAR::name, &N_SSE4::name, &N_AVX2::name)
     }
 
     void detectLevels (DetectorMemories& memories, const DetectorConstants& constants, const ShapeRows& shapes,
                        LaneRows& rows, size_t lane, int begin, int end) noexcept
     {
-        HWY_DYNAMIC_DISPATCH (DetectLevels) (memories, constants, shapes, rows, lane, begin, end);
+        TORVEL_KERNEL (DetectLevels) (memories, constants, shapes, rows, lane, begin, end);
+    }
+
+    void staticGains (const DetectorConstants& constants, const ShapeRows& shapes, const Row& level, const Row& u, Row& gain,
+                      int begin, int end) noexcept
+    {
+        TORVEL_KERNEL (StaticGains) (constants, shapes, level, u, gain, begin, end);
     }
 
     void followEnvelopes (DetectorMemories& memories, const DetectorConstants& constants, const ShapeRows& shapes,
                           std::array<LaneRows, DetectorMemories::numLanes>& rows, const std::array<bool, DetectorMemories::numLanes>& lanes,
                           int begin, int end) noexcept
     {
-        HWY_DYNAMIC_DISPATCH (FollowEnvelopes) (memories, constants, shapes, rows, lanes, begin, end);
+        TORVEL_KERNEL (FollowEnvelopes) (memories, constants, shapes, rows, lanes, begin, end);
     }
+
+#undef TORVEL_KERNEL
 }
 #endif

@@ -1,6 +1,6 @@
 // TORVEL_SIMD_TARGET=baseline or sse4 runs the DSP kernels on that instruction set, as on a processor
 // without AVX2 (unset: the best one this processor has).
-#include <hwy/targets.h>
+#include "dsp/SimdTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,12 @@ namespace
             if (name == nullptr || *name == 0)
                 return;
 
-            const auto target = std::strcmp (name, "baseline") == 0 ? HWY_STATIC_TARGET
-                              : std::strcmp (name, "sse4") == 0     ? HWY_SSE4
-                                                                    : 0;
+            const auto baseline = std::strcmp (name, "baseline") == 0, sse4 = std::strcmp (name, "sse4") == 0;
+            ASSERT_TRUE (baseline || sse4) << "unknown TORVEL_SIMD_TARGET " << name;
 
-            ASSERT_NE (target, 0) << "unknown TORVEL_SIMD_TARGET " << name;
-            ASSERT_NE (hwy::SupportedTargets() & target, 0) << "this processor lacks " << name;
-            hwy::SetSupportedTargetsForTest (target);
+            const auto target = baseline ? SimdTarget::baseline : SimdTarget::sse4;
+            ASSERT_GE (SimdTarget::supported(), target) << "this processor lacks " << name;
+            SimdTarget::limitTo (target);
         }
     };
 
