@@ -222,17 +222,14 @@ void Detector::processChunk (const float* u0, const float* u1, float* g0, float*
 
     // Each follower's level detector runs over its whole stretch first: nothing in it waits for the
     // envelope.
-    const auto detect = [&] (size_t lane, const Stretch& stretch)
-    {
-        if (stretch.first < stretch.second)
-            DetectorKernel::detectLevels (memories, constants, shapeRows, laneRows[lane], lane, stretch.first, stretch.second);
-    };
+    const size_t dualMonoLanes[] { left, right };
 
-    detect (linked, linkedStretch);
-    detect (left, dualMonoStretch);
+    if (linkedStretch.first < linkedStretch.second)
+        DetectorKernel::detectLevels (memories, constants, shapeRows, laneRows, &linked, 1, linkedStretch.first, linkedStretch.second);
 
-    if (rightRuns)
-        detect (right, dualMonoStretch);
+    if (dualMonoStretch.first < dualMonoStretch.second)
+        DetectorKernel::detectLevels (memories, constants, shapeRows, laneRows, dualMonoLanes, rightRuns ? 2 : 1,
+                                      dualMonoStretch.first, dualMonoStretch.second);
 
     // Then the envelopes, in runs of samples where the same followers run: at most three runs, as the
     // link moves one way.
@@ -261,6 +258,12 @@ void Detector::computeGains (const float* u0, const float* u1, float* g0, float*
     if (numChannels >= 2 && linkedStretch == Stretch { 0, n } && dualMonoStretch.first == dualMonoStretch.second)
     {
         computeLinkedGains (u0, u1, g0, g1, n);
+        return;
+    }
+
+    if (numChannels >= 2 && dualMonoStretch == Stretch { 0, n } && linkedStretch.first == linkedStretch.second)
+    {
+        computeDualMonoGains (u0, u1, g0, g1, n);
         return;
     }
 
@@ -416,6 +419,40 @@ void Detector::computeLinkedGains (const float* u0, const float* u1, float* g0, 
 
     previousGain = { previous, previous };
     smallestGain = { std::min (smallestGain[0], smallest), std::min (smallestGain[1], smallest) };
+}
+
+void Detector::computeDualMonoGains (const float* u0, const float* u1, float* g0, float* g1, int n) noexcept
+{
+    // Each channel's envelope and pre-gain sample (both finite, the envelopes within 0..64), each
+    // channel's smoother on its own, both side by side. As in computeLinkedGains, the gains need no
+    // repair and are their own meter readings.
+    std::copy (u0, u0 + n, gainInputs[0].begin());
+    std::copy (u1, u1 + n, gainInputs[1].begin());
+
+    for (size_t k = 0; k < 2; ++k)
+        DetectorKernel::staticGains (constants, shapeRows, laneRows[DetectorMemories::firstChannel + k].envelope, gainInputs[k],
+                                     targetGains[k], 0, n);
+
+    auto previous0 = clampFinite (previousGain[0], gainFloor, 1.0f, gainFloor), previous1 = clampFinite (previousGain[1], gainFloor, 1.0f, gainFloor);
+    auto smallest0 = 1.0f, smallest1 = 1.0f;
+    const auto attack = constants.gainAttack, release = constants.gainRelease;
+    const auto smooth = [&] (float target, float previous)
+    {
+        const auto gNew = clamp (target, gainFloor, 1.0f);
+        const auto coef = previous > gNew ? attack : release;
+        return clamp ((1.0f - coef) * gNew + coef * previous, gainFloor, 1.0f);
+    };
+
+    for (int i = 0; i < n; ++i)
+    {
+        g0[i] = previous0 = smooth (targetGains[0][(size_t) i], previous0);
+        g1[i] = previous1 = smooth (targetGains[1][(size_t) i], previous1);
+        smallest0 = std::min (smallest0, previous0);
+        smallest1 = std::min (smallest1, previous1);
+    }
+
+    previousGain = { previous0, previous1 };
+    smallestGain = { std::min (smallestGain[0], smallest0), std::min (smallestGain[1], smallest1) };
 }
 
 float Detector::smoothGain (float target, float previous, float fallback) const noexcept

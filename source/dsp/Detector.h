@@ -96,8 +96,9 @@ private:
     void filterSidechain (SidechainFilters::Topology& topology, const std::array<const float*, 2>& u,
                           const ChunkControls& controls, int begin, int end, std::array<ChunkArray, 2>& filtered) noexcept;
     void computeGains (const float* u0, const float* u1, float* g0, float* g1, int numSamples) noexcept;
-    /** computeGains for a chunk that is linked throughout in stereo. */
+    /** computeGains for a chunk that is linked throughout in stereo, or dual mono throughout. */
     void computeLinkedGains (const float* u0, const float* u1, float* g0, float* g1, int numSamples) noexcept;
+    void computeDualMonoGains (const float* u0, const float* u1, float* g0, float* g1, int numSamples) noexcept;
     SidechainFilters::Amounts sidechainAmounts (const ChunkControls& controls, int sample) const noexcept;
     float smoothGain (float target, float previous, float fallback) const noexcept;
 

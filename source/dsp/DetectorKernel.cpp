@@ -71,90 +71,144 @@ namespace DetectorKernel::HWY_NAMESPACE
             body (i);
     }
 
-    void DetectLevels (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes, LaneRows& r,
-                       size_t lane, int begin, int end)
+    /** DetectLevels for count followers over the same stretch: the passes one follower after another,
+        the memories' recurrences of all of them side by side, so that their chains overlap.
+    */
+    template <int count>
+    void DetectLevelsOf (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
+                         std::array<LaneRows, DetectorMemories::numLanes>& allRows, const size_t* lanes, int begin, int end)
     {
         const hn::ScalableTag<float> d;
         const hn::RebindToSigned<decltype (d)> di;
         const auto set = [d] (float v) { return hn::Set (d, v); };
         const auto zero = hn::Zero (d);
 
-        // The rectifier, and each sample's share of the running mean square. The chain limits its
-        // input, so samples are finite; one from elsewhere that is not enters as silence.
-        forEachVector (begin, end, [&] (int i)
+        for (int c = 0; c < count; ++c)
         {
-            auto s = hn::LoadU (d, r.input.data() + i);
-            s = hn::IfThenElseZero (hn::IsFinite (s), s);
-            const auto rectified = hn::Mul (hn::Abs (s), hn::IfThenElse (hn::Ge (s, zero), set (positiveRectify), set (negativeRectify)));
-            hn::StoreU (s, d, r.input.data() + i);
-            hn::StoreU (rectified, d, r.rectified.data() + i);
-            hn::StoreU (hn::Mul (hn::Mul (rectified, rectified), set (1.0f - k.rms)), d, r.meanSquare.data() + i);
-        });
+            auto& r = allRows[lanes[c]];
+
+            // The rectifier, and each sample's share of the running mean square. The chain limits its
+            // input, so samples are finite; one from elsewhere that is not enters as silence.
+            forEachVector (begin, end, [&] (int i)
+            {
+                auto s = hn::LoadU (d, r.input.data() + i);
+                s = hn::IfThenElseZero (hn::IsFinite (s), s);
+                const auto rectified = hn::Mul (hn::Abs (s), hn::IfThenElse (hn::Ge (s, zero), set (positiveRectify), set (negativeRectify)));
+                hn::StoreU (s, d, r.input.data() + i);
+                hn::StoreU (rectified, d, r.rectified.data() + i);
+                hn::StoreU (hn::Mul (hn::Mul (rectified, rectified), set (1.0f - k.rms)), d, r.meanSquare.data() + i);
+            });
+        }
 
         // detectLevel's running mean square (the square of rmsState), one sample after another. It
         // stays within 64^2: a square that overflows (an enormous sample, which restarts the RMS from
         // the rectified magnitude limited to 64) ends there too.
-        auto meanSquare = m.meanSquare[lane];
+        {
+            float meanSquare[count];
+            float* rows[count];
 
-        for (int i = begin; i < end; ++i)
-            r.meanSquare[(size_t) i] = meanSquare = std::min (meanSquare * k.rms + r.meanSquare[(size_t) i], maxMeanSquare);
+            for (int c = 0; c < count; ++c)
+            {
+                meanSquare[c] = m.meanSquare[lanes[c]];
+                rows[c] = allRows[lanes[c]].meanSquare.data();
+            }
 
-        m.meanSquare[lane] = meanSquare;
+            for (int i = begin; i < end; ++i)
+                for (int c = 0; c < count; ++c)
+                    rows[c][i] = meanSquare[c] = std::min (meanSquare[c] * k.rms + rows[c][i], maxMeanSquare);
+
+            for (int c = 0; c < count; ++c)
+                m.meanSquare[lanes[c]] = meanSquare[c];
+        }
 
         // The RMS, the fixed peak/RMS blend and the saturation: nothing carries over between samples.
         // A saturated level b2 above 64 gives the level 64 whatever the memory holds, as 64 would, so
         // it enters the memory as 64: the memory then stays within 0..64 without a limit of its own.
-        forEachVector (begin, end, [&] (int i)
+        for (int c = 0; c < count; ++c)
         {
-            const auto rms = hn::Sqrt (hn::LoadU (d, r.meanSquare.data() + i));
-            const auto b = hn::MulAdd (rms, set (rmsWeight), hn::Mul (hn::LoadU (d, r.rectified.data() + i), set (peakWeight)));
-            const auto b1 = hn::Max (b, set (1.0e-6f));
-            const auto saturated = hn::Mul (lanes::FloatTanh (d, hn::Mul (b1, set (saturationDrive))), set (1.0f / saturationDrive));
-            hn::StoreU (rms, d, r.rms.data() + i);
-            hn::StoreU (hn::Min (hn::Max (hn::MulAdd (hn::Sub (saturated, b1), set (saturationAmount), b1), zero), set (maxLevel)),
-                        d, r.saturated.data() + i);
-        });
+            auto& r = allRows[lanes[c]];
+
+            forEachVector (begin, end, [&] (int i)
+            {
+                const auto rms = hn::Sqrt (hn::LoadU (d, r.meanSquare.data() + i));
+                const auto b = hn::MulAdd (rms, set (rmsWeight), hn::Mul (hn::LoadU (d, r.rectified.data() + i), set (peakWeight)));
+                const auto b1 = hn::Max (b, set (1.0e-6f));
+                const auto saturated = hn::Mul (lanes::FloatTanh (d, hn::Mul (b1, set (saturationDrive))), set (1.0f / saturationDrive));
+                hn::StoreU (rms, d, r.rms.data() + i);
+                hn::StoreU (hn::Min (hn::Max (hn::MulAdd (hn::Sub (saturated, b1), set (saturationAmount), b1), zero), set (maxLevel)),
+                            d, r.saturated.data() + i);
+            });
+        }
 
         // The peak-hold memory, max ((levelMemory - b2) c5 + b2, b2), and the slow memory, which both
         // sides of the envelope step update alike and which stays between the level and its last
         // value: within 0..64.
-        auto levelMemory = m.levelMemory[lane], slowMemory = m.slowMemory[lane];
-
-        for (int i = begin; i < end; ++i)
         {
-            const auto b2 = r.saturated[(size_t) i];
-            levelMemory = std::max (levelMemory * k.levelMemory + (1.0f - k.levelMemory) * b2, b2);
-            const auto level = b2 + levelMemoryShare * (levelMemory - b2);
-            r.level[(size_t) i] = level;
-            r.slowMemory[(size_t) i] = slowMemory = slowMemory * k.slowMemory + (1.0f - k.slowMemory) * level;
+            float levelMemory[count], slowMemory[count];
+            LaneRows* rows[count];
+
+            for (int c = 0; c < count; ++c)
+            {
+                levelMemory[c] = m.levelMemory[lanes[c]];
+                slowMemory[c] = m.slowMemory[lanes[c]];
+                rows[c] = &allRows[lanes[c]];
+            }
+
+            for (int i = begin; i < end; ++i)
+                for (int c = 0; c < count; ++c)
+                {
+                    auto& r = *rows[c];
+                    const auto b2 = r.saturated[(size_t) i];
+                    levelMemory[c] = std::max (levelMemory[c] * k.levelMemory + (1.0f - k.levelMemory) * b2, b2);
+                    const auto level = b2 + levelMemoryShare * (levelMemory[c] - b2);
+                    r.level[(size_t) i] = level;
+                    r.slowMemory[(size_t) i] = slowMemory[c] = slowMemory[c] * k.slowMemory + (1.0f - k.slowMemory) * level;
+                }
+
+            for (int c = 0; c < count; ++c)
+            {
+                m.levelMemory[lanes[c]] = levelMemory[c];
+                m.slowMemory[lanes[c]] = slowMemory[c];
+            }
         }
 
-        m.levelMemory[lane] = levelMemory;
-        m.slowMemory[lane] = slowMemory;
-
         // What the envelope step takes from the level and the sample alone.
-        const auto& rows = k.releaseLanes;
-        const auto fastPositive = set (rows.fastPositive[lane]), fastNegative = set (rows.fastNegative[lane]);
-        const auto slowPositive = set (rows.slowPositive[lane]), slowNegative = set (rows.slowNegative[lane]);
-
-        forEachVector (begin, end, [&] (int i)
+        for (int c = 0; c < count; ++c)
         {
-            const auto level = hn::LoadU (d, r.level.data() + i);
-            const auto positive = hn::Ge (hn::LoadU (d, r.input.data() + i), zero);
-            const auto tgt = hn::MulAdd (level, set (attackLevelShare), hn::Mul (hn::LoadU (d, r.rms.data() + i), set (attackRmsShare)));
-            const auto o = hn::Min (hn::Max (hn::Mul (hn::Sub (level, set (k.thrGain)), set (k.overThresholdScale)), zero), set (1.0f));
-            const auto asym = hn::LoadU (d, shapes.attackAsym.data() + i);
-            const auto exponent = hn::IfThenElse (positive, hn::Add (set (1.0f), asym), hn::Max (hn::Sub (set (1.0f), asym), set (minAttackExponent)));
+            auto& r = allRows[lanes[c]];
+            const auto& rows = k.releaseLanes;
+            const auto lane = lanes[c];
+            const auto fastPositive = set (rows.fastPositive[lane]), fastNegative = set (rows.fastNegative[lane]);
+            const auto slowPositive = set (rows.slowPositive[lane]), slowNegative = set (rows.slowNegative[lane]);
 
-            hn::StoreU (tgt, d, r.attackTarget.data() + i);
-            hn::StoreU (hn::Div (set (1.0f), hn::Max (tgt, set (1.0e-6f))), d, r.attackScale.data() + i);
-            hn::StoreU (hn::Mul (hn::MulAdd (o, set (attackOvershootGrowth), set (1.0f)), set (attackOvershoot)), d, r.overshoot.data() + i);
-            hn::StoreU (exponent, d, r.attackExponent.data() + i);
-            hn::StoreU (hn::IfThenZeroElse (hn::RebindMask (di, positive), hn::Set (di, 1)), di, r.attackCurve.data() + i);
-            hn::StoreU (hn::Mul (hn::Max (hn::Sub (hn::LoadU (d, r.slowMemory.data() + i), level), zero), set (slowShare)), d, r.slowExcess.data() + i);
-            hn::StoreU (hn::IfThenElse (positive, fastPositive, fastNegative), d, r.fastKey.data() + i);
-            hn::StoreU (hn::IfThenElse (positive, slowPositive, slowNegative), d, r.slowKey.data() + i);
-        });
+            forEachVector (begin, end, [&] (int i)
+            {
+                const auto level = hn::LoadU (d, r.level.data() + i);
+                const auto positive = hn::Ge (hn::LoadU (d, r.input.data() + i), zero);
+                const auto tgt = hn::MulAdd (level, set (attackLevelShare), hn::Mul (hn::LoadU (d, r.rms.data() + i), set (attackRmsShare)));
+                const auto o = hn::Min (hn::Max (hn::Mul (hn::Sub (level, set (k.thrGain)), set (k.overThresholdScale)), zero), set (1.0f));
+                const auto asym = hn::LoadU (d, shapes.attackAsym.data() + i);
+                const auto exponent = hn::IfThenElse (positive, hn::Add (set (1.0f), asym), hn::Max (hn::Sub (set (1.0f), asym), set (minAttackExponent)));
+
+                hn::StoreU (tgt, d, r.attackTarget.data() + i);
+                hn::StoreU (hn::Div (set (1.0f), hn::Max (tgt, set (1.0e-6f))), d, r.attackScale.data() + i);
+                hn::StoreU (hn::Mul (hn::MulAdd (o, set (attackOvershootGrowth), set (1.0f)), set (attackOvershoot)), d, r.overshoot.data() + i);
+                hn::StoreU (exponent, d, r.attackExponent.data() + i);
+                hn::StoreU (hn::IfThenZeroElse (hn::RebindMask (di, positive), hn::Set (di, 1)), di, r.attackCurve.data() + i);
+                hn::StoreU (hn::Mul (hn::Max (hn::Sub (hn::LoadU (d, r.slowMemory.data() + i), level), zero), set (slowShare)), d, r.slowExcess.data() + i);
+                hn::StoreU (hn::IfThenElse (positive, fastPositive, fastNegative), d, r.fastKey.data() + i);
+                hn::StoreU (hn::IfThenElse (positive, slowPositive, slowNegative), d, r.slowKey.data() + i);
+            });
+        }
+    }
+
+    void DetectLevels (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
+                       std::array<LaneRows, DetectorMemories::numLanes>& rows, const size_t* lanes, int count, int begin, int end)
+    {
+        if (count >= 2)
+            DetectLevelsOf<2> (m, k, shapes, rows, lanes, begin, end);
+        else if (count == 1)
+            DetectLevelsOf<1> (m, k, shapes, rows, lanes, begin, end);
     }
 
     void StaticGains (const DetectorConstants& k, const ShapeRows& shapes, const Row& level, const Row& u, Row& gain, int begin, int end)
@@ -489,9 +543,9 @@ namespace DetectorKernel
     }
 
     void detectLevels (DetectorMemories& memories, const DetectorConstants& constants, const ShapeRows& shapes,
-                       LaneRows& rows, size_t lane, int begin, int end) noexcept
+                       std::array<LaneRows, DetectorMemories::numLanes>& rows, const size_t* lanes, int count, int begin, int end) noexcept
     {
-        TORVEL_KERNEL (DetectLevels) (memories, constants, shapes, rows, lane, begin, end);
+        TORVEL_KERNEL (DetectLevels) (memories, constants, shapes, rows, lanes, count, begin, end);
     }
 
     void staticGains (const DetectorConstants& constants, const ShapeRows& shapes, const Row& level, const Row& u, Row& gain,

@@ -9,7 +9,7 @@
 /** The detector's per-sample work on its three envelope followers (0 linked, 1 and 2 dual mono, the
     lanes of DetectorMemories), in two steps over a stretch of samples.
 
-    detectLevels works out, for one follower, everything of a sample that does not depend on its
+    detectLevels works out, for one or two followers, everything of a sample that does not depend on its
     envelope: the level detector and the level's attack and release targets, in passes over the
     whole stretch that run several samples at a time. followEnvelopes then takes the envelope steps of
     up to three followers side by side, one sample after another: what is left there is the chain
@@ -48,11 +48,11 @@ namespace DetectorKernel
         alignas (32) Row attackAsym, releaseShapeBlend, curveSplit, curveAsym;
     };
 
-    /** The level detector and the envelope-free parts of the envelope step of follower lane, for
-        samples begin to end of rows.
+    /** The level detector and the envelope-free parts of the envelope step of the count followers in
+        lanes (one or two), for samples begin to end of their rows.
     */
     void detectLevels (DetectorMemories& memories, const DetectorConstants& constants, const ShapeRows& shapes,
-                       LaneRows& rows, size_t lane, int begin, int end) noexcept;
+                       std::array<LaneRows, DetectorMemories::numLanes>& rows, const size_t* lanes, int count, int begin, int end) noexcept;
 
     /** The static curve (threshold, ratio, knee, the shape's extra depth) for the levels of samples
         begin to end, u being each sample's pre-gain sample (its sign matters): the target gains.
