@@ -364,25 +364,41 @@ void Detector::prepareShapes (const ChunkControls& controls, int n) noexcept
     const auto moving = controls.vintage.isRamping()
                         || ! std::all_of (releaseShape, releaseShape + n, [&] (float v) { return v == releaseShape[0]; });
 
-    // While neither control moves, every sample of the chunk has the first sample's shape.
-    shapeStride = moving ? 1 : 0;
+    const auto setRows = [this] (int i, const DetectorShape& shape)
+    {
+        const auto j = (size_t) i;
+        shapeRows.attackAsym[j] = shape.attackAsym;
+        shapeRows.releaseShapeBlend[j] = shape.releaseShapeBlend;
+        shapeRows.curveSplit[j] = shape.curveSplit;
+        shapeRows.curveAsym[j] = shape.curveAsym;
+    };
 
-    for (int i = 0; i < (moving ? n : 1); ++i)
-        shapes[(size_t) i] = DetectorShape::from (releaseShape[i], controls.vintage.at (controls.offset + i));
+    if (moving)
+    {
+        for (int i = 0; i < n; ++i)
+            setRows (i, DetectorShape::from (releaseShape[i], controls.vintage.at (controls.offset + i)));
 
-    // While the shape holds still, the attack's powers come from their curve where it holds them.
-    if (! moving)
-        attackPowers.fit (constants.fastAttack, constants.mixedAttack, shapes[0].attackAsym);
+        rowsHoldOneShape = false;
+    }
+    else
+    {
+        // A shape that holds still fills the rows once, for every chunk that keeps it.
+        const auto shape = DetectorShape::from (releaseShape[0], controls.vintage.at (controls.offset));
+
+        if (! rowsHoldOneShape || ! (shape == heldShape))
+        {
+            for (int i = 0; i < maxChunk; ++i)
+                setRows (i, shape);
+
+            heldShape = shape;
+            rowsHoldOneShape = true;
+        }
+
+        // The attack's powers come from their curve where it holds them.
+        attackPowers.fit (constants.fastAttack, constants.mixedAttack, shape.attackAsym);
+    }
 
     constants.attackPowers = ! moving && attackPowers.isValid() ? &attackPowers : nullptr;
-
-    for (int i = 0; i < n; ++i)
-    {
-        shapeRows.attackAsym[(size_t) i] = shapeAt (i).attackAsym;
-        shapeRows.releaseShapeBlend[(size_t) i] = shapeAt (i).releaseShapeBlend;
-        shapeRows.curveSplit[(size_t) i] = shapeAt (i).curveSplit;
-        shapeRows.curveAsym[(size_t) i] = shapeAt (i).curveAsym;
-    }
 }
 
 SidechainFilters::Amounts Detector::sidechainAmounts (const ChunkControls& controls, int i) const noexcept

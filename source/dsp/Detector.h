@@ -88,7 +88,6 @@ private:
     static Stretch stretchWhere (int numSamples, Predicate&& holds) noexcept;
 
     void prepareShapes (const ChunkControls& controls, int numSamples) noexcept;
-    const DetectorShape& shapeAt (int sample) const noexcept { return shapes[(size_t) (sample * shapeStride)]; }
     /** Samples begin to end of the first c channels of u through one topology's sidechain filters,
         into filtered.
     */
@@ -133,10 +132,10 @@ private:
     int numChannels = 2;
     std::array<float, 2> smallestGain { 1.0f, 1.0f };
 
-    // Per-sample values of the chunk in progress. While ReleaseShape and Vintage hold still, only the
-    // first shape is filled and every sample reads it (stride 0).
-    std::array<DetectorShape, (size_t) maxChunk> shapes {};
-    int shapeStride = 0;
+    // Per-sample values of the chunk in progress. While ReleaseShape and Vintage hold still, the shape
+    // rows hold one shape for every sample.
+    DetectorShape heldShape;
+    bool rowsHoldOneShape = false;
     Stretch linkedStretch, dualMonoStretch;
     ChunkArray link {};
     std::array<ChunkArray, 2> linkedFiltered {}, dualMonoFiltered {}; // the sidechain filters' output

@@ -69,6 +69,11 @@ struct DetectorShape
 {
     float attackAsym = 0.2f, releaseShapeBlend = 1.0f, curveSplit = 1.0f, curveAsym = 1.0f;
 
+    bool operator== (const DetectorShape& o) const noexcept
+    {
+        return attackAsym == o.attackAsym && releaseShapeBlend == o.releaseShapeBlend && curveSplit == o.curveSplit && curveAsym == o.curveAsym;
+    }
+
     static DetectorShape from (float releaseShape, float vintageAmount) noexcept
     {
         using DspMath::clamp;
