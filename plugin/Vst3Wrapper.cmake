@@ -1,4 +1,6 @@
 # Configuration of the VST3 deliverable: the framework's VST3 wrapper around the shared code.
+include(${CMAKE_CURRENT_LIST_DIR}/Vst3RunLoopMend.cmake)
+
 juce_add_plugin(Torvel
     PRODUCT_NAME             "${TORVEL_PRODUCT_NAME}"
     COMPANY_NAME             "${TORVEL_COMPANY_NAME}"

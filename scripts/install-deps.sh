@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libbenchmark-dev libhwy-dev
     lsp-plugins-lv2
     xvfb matchbox-window-manager xdotool x11-apps x11-utils imagemagick
+    fonts-dejavu-core
 )
 
 sudo_cmd=()

@@ -4,11 +4,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-scripts/build.sh
 
 jobs=${TORVEL_JOBS:-$(nproc)}
 build_dir=${TORVEL_BUILD_DIR:-build}
 tsan_dir=${TORVEL_TSAN_BUILD_DIR:-build-tsan}
+checked_dir=${TORVEL_CHECKED_BUILD_DIR:-build-checked}
+
+# A checked build of the bundle (Debug, AddressSanitizer) for the end-to-end teardown test.
+cmake -S . -B "$checked_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVEL_ASAN=ON -DTORVEL_BUILD_TESTS=OFF -DTORVEL_BUILD_BENCHMARKS=OFF
+cmake --build "$checked_dir" --target Torvel_VST3 -j "$jobs"
+
+scripts/build.sh -DTORVEL_CHECKED_VST3="$PWD/$checked_dir/Torvel_artefacts/Debug/VST3/Torvel.vst3"
 
 # The state model's concurrency run, under ThreadSanitizer: a reported race fails it.
 cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVEL_TSAN=ON -DTORVEL_BUILD_BENCHMARKS=OFF

@@ -1,5 +1,5 @@
-// The toolkit's drawing costs: the standard panel with its shadow images cached and not, the stack
-// blur that the cache saves, and a whole bar-button paint.
+// The toolkit's drawing costs: the standard panel from its composed image, layer by layer, and with
+// nothing cached, the stack blur that the caches save, and a whole bar-button paint.
 #include "ui/toolkit/BarButton.h"
 #include "ui/toolkit/DrawingPrimitives.h"
 #include "ui/toolkit/Fonts.h"
@@ -22,25 +22,42 @@ namespace
     {
         return juce::Image (juce::Image::ARGB, 832, 480, true, juce::NativeImageType());
     }
+
+    using PanelPainter = void (*) (juce::Graphics&, juce::Rectangle<float>, const PanelShadowStyle&);
+
+    // The largest panel painted again and again after a first paint has filled the caches.
+    void repaintAfterAFirstPaint (benchmark::State& state, PanelPainter paintPanel)
+    {
+        auto image = editorSizedImage();
+        juce::Graphics g (image);
+        const auto style = panelStyle();
+        paintPanel (g, largestPanel, style);
+
+        for (auto _ : state)
+        {
+            paintPanel (g, largestPanel, style);
+            benchmark::ClobberMemory();
+        }
+    }
 }
 
 static void panelWithWarmCache (benchmark::State& state)
 {
-    auto image = editorSizedImage();
-    juce::Graphics g (image);
-    const auto style = panelStyle();
-    drawPanelWithShadow (g, largestPanel, style);
-
-    for (auto _ : state)
-    {
-        drawPanelWithShadow (g, largestPanel, style);
-        benchmark::ClobberMemory();
-    }
+    repaintAfterAFirstPaint (state, drawPanelWithShadow);
 }
 BENCHMARK (panelWithWarmCache)->Unit (benchmark::kMicrosecond);
 
-// Each paint misses the cache: a corner radius a hundredth of a pixel apart is another entry, so
-// both layers are made and blurred again. Entries are never freed, so the run is kept short.
+// What a panel costs where its composed image cannot be laid onto the device pixel for pixel: two
+// masked shadow fills from the cached shadow images, three gradient fills and a stroke.
+static void panelLayersWithWarmShadowCache (benchmark::State& state)
+{
+    repaintAfterAFirstPaint (state, drawPanelLayers);
+}
+BENCHMARK (panelLayersWithWarmShadowCache)->Unit (benchmark::kMicrosecond);
+
+// Each paint misses both caches: a corner radius a hundredth of a pixel apart is another entry, so
+// both shadow layers are made and blurred again and the panel composed again. Entries are never
+// freed, so the run is kept short.
 static void panelWithColdCache (benchmark::State& state)
 {
     auto image = editorSizedImage();

@@ -1,17 +1,7 @@
 // Benchmarks of the interface: painting and timer work of widgets and the editor, headless.
-#include <benchmark/benchmark.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "../BenchmarkMain.h"
 
 int main (int argc, char** argv)
 {
-    const juce::ScopedJuceInitialiser_GUI framework;
-
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks (argc, argv, [] {});
 }

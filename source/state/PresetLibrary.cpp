@@ -5,6 +5,7 @@
 #include "PresetDocument.h"
 #include "PresetFileIO.h"
 #include "StateTreeHelpers.h"
+#include "processor/ParameterIds.h"
 
 #include <BinaryData.h>
 
@@ -211,6 +212,11 @@ bool PresetLibrary::loadPresetFile (const juce::File& file)
 
     if (! normaliseStateTree (tree, *parameterTree, {}))
         return false;
+
+    // A preset never switches the plug-in's own bypass: the loaded state carries its live value, so
+    // neither the host nor an audio block sees it flip for a moment while a preset loads.
+    if (auto* bypass = parameterTree->getParameter (ParamIds::bypass))
+        setOrAddParam (tree, ParamIds::bypass, bypass->convertFrom0to1 (bypass->getValue()));
 
     parameterTree->replaceState (tree);
     return true;

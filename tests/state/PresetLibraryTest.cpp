@@ -315,6 +315,33 @@ namespace
         EXPECT_FLOAT_EQ (value ("ratio"), 2.0f);
     }
 
+    TEST_F (PresetLibraryFixture, LoadingNeverFlipsTheBypass)
+    {
+        struct ChangeCounter : juce::AudioProcessorParameter::Listener
+        {
+            void parameterValueChanged (int, float) override { ++changes; }
+            void parameterGestureChanged (int, bool) override {}
+            int changes = 0;
+        } counter;
+
+        auto* bypass = parameters().getParameter ("Bypass");
+        bypass->addListener (&counter);
+
+        for (const auto live : { 1.0f, 0.0f })
+        {
+            setValue ("Bypass", live);
+            counter.changes = 0;
+            const auto stored = 1.0f - live;
+            ASSERT_TRUE (library().loadPresetFile (writePreset ("User/Bypassed.ost",
+                             "<PARAM id=\"Bypass\" value=\"" + juce::String (stored) + "\"/><PARAM id=\"Attack\" value=\"7\"/>")));
+            EXPECT_FLOAT_EQ (value ("Bypass"), live);
+            EXPECT_FLOAT_EQ (value ("Attack"), 7.0f);
+            EXPECT_EQ (counter.changes, 0);
+        }
+
+        bypass->removeListener (&counter);
+    }
+
     TEST_F (PresetLibraryFixture, LoadConvertsLegacyIdsAndDropsTheStateFlag)
     {
         const auto file = root().getChildFile ("User/Legacy.ost");

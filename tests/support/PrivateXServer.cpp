@@ -54,7 +54,10 @@ namespace
     // itself on the root window (the property is on the display in DISPLAY).
     bool windowManagerIsRunning()
     {
-        auto* pipe = popen ("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", "r");
+        // Bounded: on a loaded machine a new connection to a server that has only just started may
+        // now and then never get its setup reply, and the query would wait for ever; the next one
+        // gets through.
+        auto* pipe = popen ("timeout 2 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", "r");
 
         if (pipe == nullptr)
             return false;
@@ -74,7 +77,25 @@ namespace
         if (pid <= 0)
             return;
 
-        kill (pid, SIGTERM);
+        // A server that takes the signal just before it goes to sleep sleeps on, for up to ten
+        // minutes on an idle display: it is told again until it goes, and killed if it never does.
+        constexpr int signals = 50, pollsPerSignal = 10;
+        constexpr auto pollInterval = std::chrono::milliseconds (10);
+
+        for (int signal = 0; signal < signals; ++signal)
+        {
+            kill (pid, SIGTERM);
+
+            for (int poll = 0; poll < pollsPerSignal; ++poll)
+            {
+                if (waitpid (pid, nullptr, WNOHANG) == pid)
+                    return;
+
+                std::this_thread::sleep_for (pollInterval);
+            }
+        }
+
+        kill (pid, SIGKILL);
         waitpid (pid, nullptr, 0);
     }
 }

@@ -45,7 +45,9 @@ bool TestWindow::waitUntilReady (int timeoutMilliseconds)
         if (! window->getPeer()->isFocused())
             window->toFront (true);
 
-        return window->getPeer()->isFocused();
+        // The server's focus is not enough: until the framework has handled the focus event it
+        // takes the process for a background one, and an open call-out box dismisses itself.
+        return window->getPeer()->isFocused() && juce::Process::isForegroundProcess();
     }, timeoutMilliseconds);
 
     if (! focused)
@@ -57,7 +59,7 @@ bool TestWindow::waitUntilReady (int timeoutMilliseconds)
     auto bounds = window->getPeer()->getBounds();
     auto unchangedSince = juce::Time::getMillisecondCounterHiRes();
 
-    return pumpMessagesUntil ([&]
+    const auto settled = pumpMessagesUntil ([&]
     {
         const auto now = juce::Time::getMillisecondCounterHiRes();
 
@@ -72,6 +74,8 @@ bool TestWindow::waitUntilReady (int timeoutMilliseconds)
 
         return now - unchangedSince >= settledMilliseconds;
     }, timeoutMilliseconds);
+
+    return settled && pumpUntilXEventsHandled (timeoutMilliseconds);
 }
 
 juce::Point<int> TestWindow::screenPointOf (const juce::Component& component, juce::Point<int> localPoint)

@@ -17,8 +17,9 @@ public:
     explicit TestWindow (juce::Component& content, juce::Colour background = juce::Colours::darkgrey);
     ~TestWindow();
 
-    /** Pumps the message loop until the component is showing, its window has the keyboard focus and
-        the window manager has stopped moving it. */
+    /** Pumps the message loop until the component is showing, its window has the keyboard focus (as
+        the X server and the framework see it), the window manager has stopped moving it and the
+        framework has handled the X events sent so far. */
     bool waitUntilReady (int timeoutMilliseconds = 5000);
 
     /** Screen position of a point given in the component's own coordinates. */

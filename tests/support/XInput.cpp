@@ -20,7 +20,10 @@ namespace
         if (! pumpMessagesUntil ([&process] { return ! process.isRunning(); }, 5000))
             return false;
 
-        const auto ok = process.getExitCode() == 0;
+        // xdotool ends with a round trip to the server, so the events its input caused are on their
+        // way to this process by now; returning before the framework has handled them would leave a
+        // test looking at the state before the input.
+        const auto ok = process.getExitCode() == 0 && pumpUntilXEventsHandled();
         pumpMessages (settleMilliseconds);
         return ok;
     }

@@ -5,9 +5,11 @@
 namespace TestSupport::XInput
 {
 /** Real X input on the test's display through xdotool: the same events a person's mouse and keyboard
-    send. Each call waits for xdotool, then pumps the message loop briefly so the framework has
-    dispatched the event when it returns. Buttons: 1 left, 2 middle, 3 right, 4/5 wheel up/down.
-    Keys use X key names ("Return", "Escape", "shift+Right", "ctrl+Return"). False when xdotool failed. */
+    send. Each call waits for xdotool and then until the framework has handled the X events that the
+    input caused, so the components have seen it when the call returns (what they do later, on timers
+    or asynchronous calls, a test waits for itself). Buttons: 1 left, 2 middle, 3 right, 4/5 wheel
+    up/down. Keys use X key names ("Return", "Escape", "shift+Right", "ctrl+Return"). False when
+    xdotool failed or the framework did not get the input within five seconds. */
 bool moveTo (juce::Point<int> screenPoint);
 /** Moves to a point in the component's own coordinates, relative to its window as the X server has
     placed it: right even before the framework has heard where the window manager put the window. */

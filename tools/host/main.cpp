@@ -1,84 +1,46 @@
-// Renders the built plug-in over a generated drum-and-tone mix and reports the levels, so a newcomer
-// sees the plug-in at work:  TorvelHost <Torvel.vst3> [output.wav]
-#include "PluginHost.h"
-#include "TestSignal.h"
+// The project's host program: loads the built bundle through the framework's VST3 hosting, as a DAW
+// does, and either renders the demo mix through it or opens its editor in a window.
+#include "EditorCommand.h"
+#include "RenderCommand.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
 
 #include <iostream>
 
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
-    constexpr double seconds = 6.0;
-
-    bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
-    {
-        file.deleteFile();
-        std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
-
-        if (stream == nullptr)
-            return false;
-
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (stream.get(), sampleRate, (unsigned) audio.getNumChannels(), 24, {}, 0));
-
-        if (writer == nullptr)
-            return false;
-
-        stream.release(); // the writer owns it now
-        return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-    }
-
-    void printLevels (const char* what, const SignalLevels& levels)
-    {
-        std::cout << what << ": peak " << juce::String (levels.peakDb, 2) << " dBFS, RMS "
-                  << juce::String (levels.rmsDb, 2) << " dBFS" << std::endl;
-    }
+    constexpr const char* usage =
+        "usage: TorvelHost <Torvel.vst3> [output.wav]\n"
+        "       TorvelHost --editor <Torvel.vst3> [--seconds N] [--screenshot out.png]\n"
+        "                  [--set \"Parameter name=text\"]... [--click X,Y]... [--key KEYS]...\n"
+        "  --editor      open the editor in a window with the demo mix playing through it\n"
+        "  --seconds     how long to keep it open after the last click or key (default 3)\n"
+        "  --screenshot  save a picture of the editor as the screen shows it, at the end\n"
+        "  --set         set a host parameter by its name and text before the editor opens\n"
+        "  --click       click the editor at X,Y (its own pixels) through xdotool, in order\n"
+        "  --key         press keys (xdotool names, such as i or shift+Right) on the editor, in order\n";
 }
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
+    juce::StringArray arguments;
+
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    if (arguments.isEmpty() || arguments[0] == "--help")
     {
-        std::cerr << "usage: TorvelHost <path to Torvel.vst3> [output.wav]" << std::endl;
+        std::cerr << usage;
         return 2;
     }
 
-    const juce::ScopedJuceInitialiser_GUI juce;
-    const juce::File bundle (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
-    const juce::File output (juce::File::getCurrentWorkingDirectory().getChildFile (argc > 2 ? argv[2] : "torvel-render.wav"));
+    const juce::ScopedJuceInitialiser_GUI framework;
 
-    PluginHost host;
-    juce::String error;
-    auto plugin = host.load (bundle, sampleRate, blockSize, error);
-
-    if (plugin == nullptr)
+    if (arguments[0] == "--editor")
     {
-        std::cerr << "Could not load the plug-in: " << error << std::endl;
-        return 1;
+        arguments.remove (0);
+        return runEditorCommand (arguments);
     }
 
-    std::cout << "Loaded " << plugin->getName() << " " << plugin->getPluginDescription().version
-              << " by " << plugin->getPluginDescription().manufacturerName << std::endl;
-
-    auto audio = makeTestSignal (sampleRate, seconds);
-    printLevels ("Input ", measureLevels (audio));
-
-    PluginHost::process (*plugin, audio, blockSize);
-    printLevels ("Output", measureLevels (audio));
-
-    plugin->releaseResources();
-    plugin.reset();
-
-    if (! writeWav (output, audio))
-    {
-        std::cerr << "Could not write " << output.getFullPathName() << std::endl;
-        return 1;
-    }
-
-    std::cout << "Wrote " << output.getFullPathName() << std::endl;
-    return 0;
+    return runRenderCommand (arguments);
 }

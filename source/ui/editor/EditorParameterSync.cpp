@@ -142,5 +142,42 @@ void TorvelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
         hideDevPanel();
 
     updatePanelToggleButton();
+    adoptStatesRestoredByHost();
     refreshOverlayOrder();
+}
+
+void TorvelAudioProcessorEditor::adoptStatesRestoredByHost()
+{
+    // A host that restores a session while the editor is open changes the current state and the
+    // states' preset references under it. Only references the processor changed since the last
+    // look are taken, so the editor's own repairs of references to presets gone from disk stay.
+    bool changed = false;
+
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        const auto reference = processor.getStatePresetRef (slot);
+
+        if (reference != processorPresetRefSeen[(size_t) slot])
+        {
+            processorPresetRefSeen[(size_t) slot] = reference;
+            presetRef[(size_t) slot] = reference.isNotEmpty() ? reference : juce::String (PresetLibrary::defaultPresetRef);
+            changed = true;
+        }
+    }
+
+    const auto stateAIsCurrent = processor.isStateAActive();
+
+    if (stateAButton.isActive() != stateAIsCurrent || stateBButton.isActive() == stateAIsCurrent)
+    {
+        stateAButton.setActive (stateAIsCurrent);
+        stateBButton.setActive (! stateAIsCurrent);
+        changed = true;
+    }
+
+    if (changed)
+    {
+        cacheStateDirty (stateAIsCurrent ? 0 : 1);
+        pendingNameRefresh = true;
+        raisePoller();
+    }
 }

@@ -2,9 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <map>
-#include <vector>
-
 /** One preset of the editor's list: its reference ("Factory/Default", "User/My Preset"), the text
     shown for it, and whether it is a factory preset. */
 struct PresetEntry
@@ -12,14 +9,6 @@ struct PresetEntry
     juce::String ref;
     juce::String name;
     bool isFactory = false;
-};
-
-/** The presets grouped for the menu: a group per folder, and the user presets (with any reference
-    that has no usable folder) outside the groups. Built for each menu opening. */
-struct PresetTree
-{
-    std::map<juce::String, std::vector<PresetEntry>> groups;
-    std::vector<PresetEntry> ungrouped;
 };
 
 /** Lower-case natural order (digit runs compare as numbers). */

@@ -66,7 +66,7 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
 
     for (int slot = 0; slot < 2; ++slot)
     {
-        presetRef[(size_t) slot] = processor.getStatePresetRef (slot);
+        presetRef[(size_t) slot] = processorPresetRefSeen[(size_t) slot] = processor.getStatePresetRef (slot);
 
         if (presetRef[(size_t) slot].isEmpty())
             presetRef[(size_t) slot] = PresetLibrary::defaultPresetRef;
@@ -331,7 +331,7 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
     updatePanelToggleButton();
 
     setWantsKeyboardFocus (true);
-    grabKeyboardFocus();
+    grabKeyboardFocusOnceShowing();
     keyListener = OstDialog::makeInfoKeyListener (*this);
     addKeyListener (keyListener.get());
 
@@ -549,6 +549,27 @@ void TorvelAudioProcessorEditor::bindScHpfControl()
         },
         [parameter] { if (parameter != nullptr) parameter->beginChangeGesture(); },
         [parameter] { if (parameter != nullptr) parameter->endChangeGesture(); });
+}
+
+void TorvelAudioProcessorEditor::grabKeyboardFocusOnceShowing()
+{
+    // The editor is built before the host puts it on screen, where it cannot take the focus yet; it
+    // takes it the first time it shows, so the shortcuts work without a click.
+    if (! isShowing() || focusTakenAtFirstShow)
+        return;
+
+    focusTakenAtFirstShow = true;
+    grabKeyboardFocus();
+}
+
+void TorvelAudioProcessorEditor::visibilityChanged()
+{
+    grabKeyboardFocusOnceShowing();
+}
+
+void TorvelAudioProcessorEditor::parentHierarchyChanged()
+{
+    grabKeyboardFocusOnceShowing();
 }
 
 std::array<juce::Label*, 4> TorvelAudioProcessorEditor::getCaptionLabels() noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetEntry.h"
+#include "PresetTree.h"
 #include "processor/MessageThreadPoller.h"
 #include "processor/TorvelAudioProcessor.h"
 #include "ui/toolkit/AaxAutomationEditor.h"
@@ -61,6 +62,8 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
     /** Runs one of the editor commands above; other ids and every id while closing do nothing. */
     void handleCommandMessage (int commandId) override;
 
@@ -121,6 +124,8 @@ private:
     void updateShortcutsButton();
     void updateRatioCaption();
     void hideDevPanel();
+    void adoptStatesRestoredByHost();
+    void grabKeyboardFocusOnceShowing();
     void cacheStateDirty (int state);
     void flashButtonHighlight (juce::Component& button, float peak);
 
@@ -194,6 +199,8 @@ private:
     bool presetEntriesScanned = false;
     std::map<juce::String, bool> expandedGroups;
     std::array<juce::String, 2> presetRef { "Default", "Default" };
+    /** The processor's references as the editor last saw them (a change means a host restored a session). */
+    std::array<juce::String, 2> processorPresetRefSeen;
     std::atomic<bool> presetLoadInProgress { false };
     juce::Component::SafePointer<juce::CallOutBox> presetMenu;
     juce::Component::SafePointer<juce::CallOutBox> stateMenu;
@@ -247,6 +254,7 @@ private:
     std::unique_ptr<OstDialog::InfoKeyListener> keyListener;
     std::atomic<bool> lastBypassOn { false }, lastModeVintage { false };
     int devPage = 0;
+    bool focusTakenAtFirstShow = false;
     // Read by `parameterChanged` on the host's threads while the destructor sets it.
     std::atomic<bool> closing { false };
 

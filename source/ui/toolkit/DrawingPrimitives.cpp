@@ -1,4 +1,5 @@
 #include "DrawingPrimitives.h"
+#include "PanelImageCache.h"
 
 namespace
 {
@@ -116,6 +117,12 @@ PanelShadowStyle makeTintedPanelStyle (juce::Colour base)
 }
 
 void drawPanelWithShadow (juce::Graphics& g, juce::Rectangle<float> panel, const PanelShadowStyle& style)
+{
+    if (! drawCachedPanel (g, panel, style))
+        drawPanelLayers (g, panel, style);
+}
+
+void drawPanelLayers (juce::Graphics& g, juce::Rectangle<float> panel, const PanelShadowStyle& style)
 {
     const auto x = panel.getX(), y = panel.getY(), w = panel.getWidth(), h = panel.getHeight();
 

@@ -67,5 +67,15 @@ PanelShadowStyle makeDefaultPanelStyle();
 /** A panel tinted from a base colour (the preset menu's). */
 PanelShadowStyle makeTintedPanelStyle (juce::Colour base);
 
-/** Paints a whole panel, shadows included, inside its own rounded outline. */
+/** Paints a whole panel, shadows included, inside its own rounded outline. Where the context lays
+    images pixel for pixel onto its device, the panel comes from its composed image (PanelImageCache.h),
+    which holds the same pixels as drawPanelLayers up to 8-bit rounding; elsewhere it is drawPanelLayers.
+    The shadow layers show through the context's brush. Callers paint their panel before setting any
+    brush, so it is still the opaque black that a component's paint starts with, which is also the
+    brush that the composed images are made with. */
 void drawPanelWithShadow (juce::Graphics& g, juce::Rectangle<float> panel, const PanelShadowStyle& style);
+
+/** Paints the panel's layers one after the other straight into the context: both shadow layers through
+    the context's current brush, the body, the sheen and shade bands and the outline, all inside the
+    panel's rounded outline. */
+void drawPanelLayers (juce::Graphics& g, juce::Rectangle<float> panel, const PanelShadowStyle& style);

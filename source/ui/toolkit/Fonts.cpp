@@ -1,4 +1,5 @@
 #include "Fonts.h"
+#include "GlyphFallbackTypeface.h"
 
 #include <BinaryData.h>
 
@@ -6,9 +7,26 @@ namespace
 {
     // Heap-held and never released, so the typefaces stay valid for text drawn during static
     // destruction too.
+    juce::Typeface::Ptr& keepForever (juce::Typeface::Ptr typeface)
+    {
+        return *new juce::Typeface::Ptr (std::move (typeface));
+    }
+
     juce::Typeface::Ptr& makeOnce (const char* data, int size)
     {
-        return *new juce::Typeface::Ptr (juce::Typeface::createSystemTypefaceFor (data, (size_t) size));
+        return keepForever (juce::Typeface::createSystemTypefaceFor (data, (size_t) size));
+    }
+
+    // The framework's font typefaces draw their missing-glyph box for a character they lack, so its
+    // per-character fallback never runs for them; this face hands those characters on to it.
+    juce::Typeface::Ptr getMontserratMediumWithFallbackTypeface()
+    {
+        static auto& typeface = keepForever ([]() -> juce::Typeface::Ptr
+        {
+            auto medium = getMontserratMediumTypeface();
+            return medium != nullptr ? new GlyphFallbackTypeface (medium) : nullptr;
+        }());
+        return typeface;
     }
 
     const juce::String& montserratFamily()      { static const juce::String name ("Montserrat");       return name; }
@@ -74,9 +92,7 @@ juce::Font makeJostFont (float height)
 
 juce::Font makeMontserratFontWithFallback (float height)
 {
-    // Glyphs missing from an embedded typeface are always taken from the framework's fallback
-    // typeface here, so this is the regular font.
-    return makeMontserratFont (height);
+    return makeFont (montserratFamily(), height, juce::Font::plain, getMontserratMediumWithFallbackTypeface());
 }
 
 EmbeddedTypefaces EmbeddedTypefaces::get()

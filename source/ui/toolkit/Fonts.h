@@ -22,7 +22,9 @@ juce::Font makeMontserratFont (float height);
 juce::Font makeMontserratBoldFont (float height);
 juce::Font makeMontserratLightFont (float height);
 juce::Font makeJostFont (float height);
-/** For texts that may hold characters outside the typeface (preset names). */
+/** Montserrat Medium for texts that may hold characters outside it (preset names): the characters it
+    lacks are drawn in the framework's fallback typeface (the system's sans) instead of as boxes.
+    Texts it covers look exactly as in makeMontserratFont, which draws boxes for such characters. */
 juce::Font makeMontserratFontWithFallback (float height);
 
 /** The four typefaces as one set, so the choice below can be checked with any of them missing. */

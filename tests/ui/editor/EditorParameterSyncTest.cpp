@@ -189,3 +189,23 @@ TEST (EditorParameterSync, ParametersHammeredFromSeveralThreadsWhileEditorsOpenA
     editor.reset();
     TestSupport::pumpMessages (20);
 }
+
+TEST (EditorParameterSync, ASessionRestoredWhileTheEditorIsOpenShowsItsStates)
+{
+    EditorFixture f;
+    auto& a = f.access;
+
+    // The session saved elsewhere: B current, on a factory preset.
+    TorvelAudioProcessor saved;
+    saved.selectStateB();
+    saved.setCurrentPresetRef ("Factory/Vox Rock Drive");
+    juce::MemoryBlock session;
+    saved.getStateInformation (session);
+
+    f.processor->setStateInformation (session.getData(), (int) session.getSize());
+
+    EXPECT_TRUE (TestSupport::pumpMessagesUntil ([&] { return a.presetDisplay().getButtonText() == " Vox Rock Drive "; }));
+    EXPECT_TRUE (a.stateBButton().isActive());
+    EXPECT_FALSE (a.stateAButton().isActive());
+    EXPECT_EQ (a.presetRef()[1], "Factory/Vox Rock Drive");
+}

@@ -64,7 +64,8 @@ namespace
                 return box != nullptr && box->getBounds() == expectedBounds && box->getAlpha() >= 1.0f;
             });
 
-            EXPECT_TRUE (settled) << (access().presetMenu() != nullptr ? access().presetMenu()->getBounds().toString() : "no menu");
+            EXPECT_TRUE (settled) << (access().presetMenu() != nullptr ? access().presetMenu()->getBounds().toString() : "no menu")
+                                  << " foreground " << (int) juce::Process::isForegroundProcess() << " dialogs " << access().dialogCount();
             return settled ? presetMenuContent (access()) : nullptr;
         }
 
@@ -176,6 +177,60 @@ TEST_F (PresetBar, ASecondToggleWithin220MsOfClosingDoesNotReopenTheMenu)
     TestSupport::pumpMessagesUntil ([&] { return juce::Time::getMillisecondCounter() >= closedAt + 221; });
     editor().handleCommandMessage (Editor::cmdOpenPresetMenu);
     EXPECT_NE (a.presetMenu(), nullptr);
+}
+
+TEST_F (PresetBar, EscapeOrAPressOutsideClosesTheMenuAndDropsTheHoverLock)
+{
+    open (true);
+    auto& a = access();
+    ASSERT_TRUE (TestSupport::XInput::moveTo (editor(), { 740, 440 }));
+
+    for (const auto byKey : { true, false })
+    {
+        TestSupport::pumpMessages (250);
+        ASSERT_NE (openMenu ({ 172, 55, 424, 400 }), nullptr);
+
+        if (byKey)
+            ASSERT_TRUE (TestSupport::XInput::key ("Escape"));
+        else
+            ASSERT_TRUE (TestSupport::XInput::moveTo (editor(), { 740, 440 }) && TestSupport::XInput::click());
+
+        EXPECT_TRUE (TestSupport::pumpMessagesUntil ([&] { return a.presetMenu() == nullptr; })) << byKey;
+        EXPECT_FALSE ((bool) a.presetDisplay().getProperties()["menuHoverLock"]);
+        EXPECT_TRUE (TestSupport::pumpMessagesUntil ([&] { return a.presetDisplay().getHighlight() <= 0.0f; })) << byKey;
+    }
+}
+
+TEST_F (PresetBar, SavingAndDeletingFromTheMenuWorkWithMouseAndKeyboardAlone)
+{
+    open (true);
+    auto& a = access();
+    a.expandedGroups()["Factory"] = false;
+    f->setRaw (ParamIds::threshold, -19.0f);
+
+    // FACTORY, USER, separator, "Save Preset", "Delete Current Preset".
+    auto* content = openMenu ({ 172, 55, 424, 5 * 28 + 8 });
+    ASSERT_NE (content, nullptr);
+    ASSERT_TRUE (TestSupport::XInput::moveTo (content->getList(), rowPoint (*content, 3)) && TestSupport::XInput::click());
+
+    auto* nameDialog = waitForDialog<OstDialog::PresetNameContent> (a);
+    ASSERT_NE (nameDialog, nullptr);
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return nameDialog->textEditor.hasKeyboardFocus (false); }));
+    ASSERT_TRUE (TestSupport::XInput::type ("Live Take"));
+    ASSERT_TRUE (TestSupport::XInput::key ("Return"));
+
+    EXPECT_TRUE (TestSupport::pumpMessagesUntil ([&] { return presetFile ("User/Live Take").existsAsFile(); }));
+    EXPECT_TRUE (TestSupport::pumpMessagesUntil ([&] { return display() == " Live Take " && a.dialogCount() == 0; }));
+
+    // Now the delete row is enabled; Return confirms the question.
+    content = openMenu ({ 172, 55, 424, 6 * 28 + 8 });
+    ASSERT_NE (content, nullptr);
+    ASSERT_TRUE (TestSupport::XInput::moveTo (content->getList(), rowPoint (*content, 5)) && TestSupport::XInput::click());
+    ASSERT_NE (waitForDialog<OstDialog::ConfirmContent> (a), nullptr);
+    ASSERT_TRUE (TestSupport::XInput::key ("Return"));
+
+    EXPECT_TRUE (TestSupport::pumpMessagesUntil ([&] { return ! presetFile ("User/Live Take").existsAsFile(); }));
+    EXPECT_TRUE (TestSupport::pumpMessagesUntil ([&] { return display() == " Default " && a.dialogCount() == 0; }));
 }
 
 TEST_F (PresetBar, ChoosingARowLoadsItsPresetAndClosesTheMenu)

@@ -107,6 +107,10 @@ namespace PresetTest
             {
                 window = std::make_unique<TestSupport::TestWindow> (*f->editor);
                 ASSERT_TRUE (window->waitUntilReady());
+
+                // The framework hears of the window's activation a little after the X server reports
+                // its focus; a call-out box opened before then closes itself at its first check.
+                ASSERT_TRUE (TestSupport::pumpMessagesUntil ([] { return juce::Process::isForegroundProcess(); }));
             }
         }
 

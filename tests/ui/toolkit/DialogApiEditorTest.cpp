@@ -47,6 +47,7 @@ TEST (DialogApiOverTheEditor, StackedDialogsStayRegisteredUntilEachIsRemoved)
     ASSERT_TRUE (f.ready());
     auto& a = f.access;
     EmbeddedDialogHost* second = nullptr;
+    int dialogsWithTheSecond = 0;
 
     showConfirm (f.editor.get(), "Overwrite Preset", "\"Bass\" already exists. Overwrite it?", "OVERWRITE", "CANCEL",
                  [&] (int r)
@@ -55,6 +56,9 @@ TEST (DialogApiOverTheEditor, StackedDialogsStayRegisteredUntilEachIsRemoved)
                      showConfirm (f.editor.get(), "Preset not saved", "We couldn't save your preset. Please try again.",
                                   "OK", "", f.recordResult());
                      second = f.topHost();
+                     // Counted here: the first one's fade-out runs on the real clock, and on a loaded
+                     // machine it may be over before the test next looks.
+                     dialogsWithTheSecond = a.dialogCount();
                  });
 
     auto* first = f.topHost();
@@ -66,7 +70,7 @@ TEST (DialogApiOverTheEditor, StackedDialogsStayRegisteredUntilEachIsRemoved)
     ASSERT_TRUE (XInput::key ("Return"));
     ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return second != nullptr; }));
     EXPECT_NE (second, first);
-    EXPECT_EQ (a.dialogCount(), 2);
+    EXPECT_EQ (dialogsWithTheSecond, 2);
     EXPECT_EQ (a.topDialog(), second);
 
     // The first leaves the stack when its fade-out ends; the second stays on top with the focus.

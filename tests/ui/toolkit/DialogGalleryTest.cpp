@@ -32,7 +32,9 @@ namespace
 
         static bool waitUntilOpaque (juce::Component* box)
         {
-            return TestSupport::pumpMessagesUntil ([box] { return box != nullptr && box->isShowing() && box->getAlpha() >= 1.0f; });
+            // A box that dismisses itself is deleted: it must fail the wait, not be read afterwards.
+            const juce::Component::SafePointer<juce::Component> safeBox (box);
+            return TestSupport::pumpMessagesUntil ([safeBox] { return safeBox != nullptr && safeBox->isShowing() && safeBox->getAlpha() >= 1.0f; });
         }
 
         bool write (const juce::String& name) { return TestSupport::writeGalleryPictures (*editor, name); }
@@ -89,10 +91,18 @@ TEST (DialogGallery, PresetMenu)
         { "preset-menu-hover", true, 2 },
     };
 
+    // A user preset whose name holds Greek letters and a symbol that Montserrat lacks (and a letter
+    // it has): the folded menu shows it.
+    const auto userPresetRef = "User/" + juce::String::fromUTF8 ("\xce\x86\xce\xbb\xcf\x86\xce\xb1 \xe2\x98\x85 Glow");
+
     for (const auto& c : cases)
     {
         GalleryFixture f;
         ASSERT_TRUE (f.ready());
+        const auto userPreset = f.processor->getPresetLibrary()->resolvePresetFile (userPresetRef);
+        ASSERT_TRUE (f.processor->getPresetLibrary()->storeUserPreset (userPresetRef).wasOk());
+        const juce::ScopeGuard removeUserPreset { [userPreset] { userPreset.deleteFile(); } };
+        f.access.rescanPresets();
         f.access.expandedGroups()["Factory"] = c.factoryOpen;
         f.access.loadPreset ("Factory/Drum Rooms Huuuuge");
 

@@ -210,22 +210,27 @@ TEST (ShadowLayers, ColourReachesThePictureOnlyAsAMaskForTheCurrentBrush)
 TEST (Panels, NothingOfAPanelIsDrawnOutsideItsRoundedOutline)
 {
     const juce::Rectangle<float> panel (40.0f, 30.0f, 120.0f, 80.0f);
-    auto image = clearImage (200, 160);
+
+    for (const auto scale : { 1.0f, 2.0f })
     {
-        juce::Graphics g (image);
-        drawPanelWithShadow (g, panel, makeDefaultPanelStyle());
+        auto image = clearImage (juce::roundToInt (200 * scale), juce::roundToInt (160 * scale));
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            drawPanelWithShadow (g, panel, makeDefaultPanelStyle());
+        }
+
+        // A device pixel of the outline's own antialiasing around it, then nothing at all: not the
+        // shadows below the panel, not the rounded-off corners.
+        juce::Path edge;
+        edge.addRoundedRectangle ((panel * scale).expanded (1.0f), 18.0f * scale + 1.0f);
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (! edge.contains ((float) x + 0.5f, (float) y + 0.5f))
+                    ASSERT_TRUE (isTransparent (image, x, y)) << x << ", " << y << " at " << scale << "x";
+
+        EXPECT_TRUE (isTransparent (image, juce::roundToInt (41 * scale), juce::roundToInt (31 * scale)));
+        EXPECT_GT (image.getPixelAt (juce::roundToInt (100 * scale), juce::roundToInt (70 * scale)).getAlpha(), 200);
     }
-
-    // Half a pixel of the outline's own antialiasing around it, then nothing at all: not the
-    // shadows below the panel, not the rounded-off corners.
-    juce::Path edge;
-    edge.addRoundedRectangle (panel.expanded (1.0f), 19.0f);
-
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (! edge.contains ((float) x + 0.5f, (float) y + 0.5f))
-                ASSERT_TRUE (isTransparent (image, x, y)) << x << ", " << y;
-
-    EXPECT_TRUE (isTransparent (image, 41, 31));
-    EXPECT_GT (image.getPixelAt (100, 70).getAlpha(), 200);
 }

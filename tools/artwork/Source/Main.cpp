@@ -41,7 +41,7 @@ int main (int argc, char* argv[])
 
     if (argc < 2)
     {
-        std::cerr << "usage: TorvelArtwork <checkout folder> [preview folder for extra checks]\n";
+        std::cerr << "usage: TorvelArtwork <checkout folder> [folder for the design previews]\n";
         return 2;
     }
 
@@ -60,23 +60,25 @@ int main (int argc, char* argv[])
     for (const auto& [name, image] : art.files())
         ok = writePng (image, root.getChildFile ("resources/images").getChildFile (name)) && ok;
 
-    const PreviewPainter preview (fonts, art);
-    const auto docs = root.getChildFile ("docs");
-
-    for (auto vintage : { false, true })
+    // The design previews are for checking the artwork; docs/ shows the editor itself (see
+    // scripts/screenshot-editor.sh).
+    if (argc > 2)
     {
-        const juce::String mode = vintage ? "vintage" : "classic";
-        const auto scene = plausibleScene (vintage);
-        ok = writePng (preview.render (scene, 1.0f), docs.getChildFile ("preview-" + mode + ".png")) && ok;
-        ok = writePng (preview.render (scene, 2.0f), docs.getChildFile ("preview-" + mode + "@2x.png")) && ok;
+        const PreviewPainter preview (fonts, art);
+        const juce::File previews (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
 
-        if (argc > 2)
+        for (auto vintage : { false, true })
         {
-            auto open = scene;
-            open.infoPanelOpen = true;
-            const juce::File extra (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
-            ok = writePng (preview.render (open, 1.0f), extra.getChildFile ("preview-" + mode + "-info.png")) && ok;
-            ok = writePng (preview.render (open, 2.0f), extra.getChildFile ("preview-" + mode + "-info@2x.png")) && ok;
+            const juce::String mode = vintage ? "vintage" : "classic";
+            auto scene = plausibleScene (vintage);
+
+            for (auto infoPanelOpen : { false, true })
+            {
+                scene.infoPanelOpen = infoPanelOpen;
+                const auto name = "preview-" + mode + (infoPanelOpen ? "-info" : "");
+                ok = writePng (preview.render (scene, 1.0f), previews.getChildFile (name + ".png")) && ok;
+                ok = writePng (preview.render (scene, 2.0f), previews.getChildFile (name + "@2x.png")) && ok;
+            }
         }
     }
 
