@@ -1,18 +1,17 @@
 #include "BenchmarkMain.h"
 
+#include "../tests/support/TemporaryConfigHome.h"
+
 #include <juce_events/juce_events.h>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
 
 int runBenchmarks (int argc, char** argv, void (*registerBenchmarks)())
 {
-    auto configPath = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("TorvelBenchConfig-XXXXXX").getFullPathName().toStdString();
+    const TestSupport::TemporaryConfigHome configHome ("TorvelBenchConfig");
 
-    if (mkdtemp (configPath.data()) == nullptr || setenv ("XDG_CONFIG_HOME", configPath.c_str(), 1) != 0)
+    if (! configHome.isValid())
         return 1;
 
     int result = 0;
@@ -29,6 +28,5 @@ int runBenchmarks (int argc, char** argv, void (*registerBenchmarks)())
         benchmark::Shutdown();
     }
 
-    juce::File (juce::String::fromUTF8 (configPath.c_str())).deleteRecursively();
     return result;
 }

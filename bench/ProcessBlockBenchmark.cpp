@@ -1,13 +1,17 @@
 // Speed of the audio path: TorvelBenchmarks [--benchmark_filter=...]
 // Each run reports samples/s (sample frames per CPU second) and x_realtime (audio seconds processed per
-// CPU second) for 48 kHz stereo.
+// CPU second) for 48 kHz stereo. TORVEL_SIMD_TARGET=baseline or sse4 runs the DSP kernels on that
+// instruction set instead of the best one the processor has.
 #include "BenchmarkMain.h"
 #include "Programme.h"
 #include "processor/ParameterIds.h"
+#include "dsp/SimdTarget.h"
 #include "processor/TorvelAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace
@@ -97,5 +101,10 @@ namespace
 
 int main (int argc, char** argv)
 {
+    if (const auto* target = std::getenv ("TORVEL_SIMD_TARGET"))
+        SimdTarget::limitTo (std::strcmp (target, "baseline") == 0 ? SimdTarget::baseline
+                             : std::strcmp (target, "sse4") == 0   ? SimdTarget::sse4
+                                                                   : SimdTarget::avx2);
+
     return runBenchmarks (argc, argv, registerBenchmarks);
 }

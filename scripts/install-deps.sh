@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build pkg-config g++
     juce-modules-source
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev libhwy-dev
     lsp-plugins-lv2
     xvfb matchbox-window-manager xdotool x11-apps x11-utils imagemagick
     fonts-dejavu-core

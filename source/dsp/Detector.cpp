@@ -1,5 +1,6 @@
 #include "Detector.h"
 
+#include "DetectorKernel.h"
 #include "processor/ParameterIds.h"
 
 #include <algorithm>
@@ -21,10 +22,51 @@ namespace
 
     constexpr float softKneeDb = 6.0f, hardKneeDb = 0.001f;
 
-    // Levels well above threshold get extra depth (ReleaseShape, Vintage), negative half-waves more still.
-    constexpr float firstSplitBelowThresholdDb = 18.0f, secondSplitBelowThresholdDb = 6.0f;
-    constexpr float splitFadeDb = 12.0f;
-    constexpr float maxReductionDb = 60.0f;
+    /** How one topology in one mode releases: its row of the release table. */
+    struct ReleaseRow
+    {
+        float q0, k1, k2;
+        bool linkedClassic; // its own reference at the phase start and a level-dependent candidate
+    };
+
+    constexpr ReleaseRow linkedClassicRow { 0.05f, 0.35f, 2.2f, true };
+    constexpr ReleaseRow linkedVintageRow { 0.0f, 0.85f, 1.6f, false };
+    constexpr ReleaseRow dualMonoClassicRow { 0.05f, 0.85f, 1.6f, false };
+    constexpr ReleaseRow dualMonoVintageRow { 0.05f, 0.7f, 1.8f, false };
+
+    constexpr float fastReleaseMin = 0.01f, slowReleaseMin = 0.012f, slowReleaseScale = 1.2f;
+    constexpr float positiveReleaseAsymmetry = 1.04f, negativeReleaseAsymmetry = 0.96f;
+
+    // The steepness K of the release's logistic blend.
+    constexpr float releaseBlendSteepness = 22.0f - (0.8f - 0.01f) * 21.85f / 5.99f; // 19.118
+
+    // The release tail lasts T = 1.4827 tauR (at least 5 ms) after both shoulders.
+    constexpr float tailTimeScale = (1.2f - 0.05f) * 19.65f / 19.95f + 0.35f;
+
+    /** Fills lane of the release lanes from a row of the release table. */
+    void setReleaseRow (DetectorConstants& k, size_t lane, const ReleaseRow& row) noexcept
+    {
+        auto& lanes = k.releaseLanes;
+        const auto fastKey = [&] (float a) { return -1.0f / (k.tauR * row.k1 * a * k.sampleRate); };
+        const auto slowKey = [&] (float a) { return -1.0f / (slowReleaseScale * row.k2 * k.tauR * a * k.sampleRate); };
+        lanes.fastPositive[lane] = fastKey (positiveReleaseAsymmetry);
+        lanes.fastNegative[lane] = fastKey (negativeReleaseAsymmetry);
+        lanes.slowPositive[lane] = slowKey (positiveReleaseAsymmetry);
+        lanes.slowNegative[lane] = slowKey (negativeReleaseAsymmetry);
+        lanes.referenceShare[lane] = clamp (row.q0 + 0.4f, 0.001f, 0.999f);
+        lanes.linkedClassic[lane] = row.linkedClassic ? 1.0f : 0.0f;
+    }
+
+}
+
+Detector::Detector()
+{
+    // The blend as the release step forms it: g = 1 / (1 + e^(-K (p - 0.5))), p the smoothstep of x.
+    releaseBlend.fit (0.0, 1.0, [] (double x)
+    {
+        const auto p = (3.0 - 2.0 * x) * x * x;
+        return 1.0 / (1.0 + std::exp (-(double) releaseBlendSteepness * (p - 0.5)));
+    });
 }
 
 void Detector::prepare (float sampleRate, int sidechainHpfRow, bool linked)
@@ -38,9 +80,7 @@ void Detector::prepare (float sampleRate, int sidechainHpfRow, bool linked)
 
 void Detector::resetMemories() noexcept
 {
-    for (auto& detector : detectors)
-        detector.reset();
-
+    memories.reset();
     previousGain = { 1.0f, 1.0f };
 }
 
@@ -49,29 +89,19 @@ void Detector::setLinked (bool shouldBeLinked) noexcept
     if (shouldBeLinked == detectorLinked)
         return;
 
-    auto& linked = detectors[0];
-    auto& left = detectors[1];
-    auto& right = detectors[2];
+    constexpr auto linked = (size_t) DetectorMemories::linked, left = (size_t) DetectorMemories::firstChannel, right = left + 1;
 
-    if (shouldBeLinked)
+    for (auto field : { &DetectorMemories::envelope, &DetectorMemories::slowMemory, &DetectorMemories::peakMemory })
     {
-        linked.envelope = std::max (left.envelope, right.envelope);
-        linked.slowMemory = std::max (left.slowMemory, right.slowMemory);
-        linked.peakMemory = std::max (left.peakMemory, right.peakMemory);
-    }
-    else
-    {
-        for (auto* channel : { &left, &right })
-        {
-            channel->envelope = linked.envelope;
-            channel->slowMemory = linked.slowMemory;
-            channel->peakMemory = linked.peakMemory;
-        }
+        auto& lanes = memories.*field;
+
+        if (shouldBeLinked)
+            lanes[linked] = std::max (lanes[left], lanes[right]);
+        else
+            lanes[left] = lanes[right] = lanes[linked];
     }
 
-    for (auto& detector : detectors)
-        detector.forgetReleasePhase();
-
+    memories.forgetReleasePhases();
     detectorLinked = shouldBeLinked;
 }
 
@@ -91,6 +121,7 @@ void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr
     k.sampleRate = sr;
     k.secondsPerSample = 1.0f / sr;
     k.shoulders = &shoulderTable;
+    k.releaseBlend = &releaseBlend;
 
     k.thrDb = p.thresholdDb;
     k.thrGain = std::max (1.0e-12f, thresholdGain.get (DspMath::dbToGain, k.thrDb));
@@ -98,6 +129,10 @@ void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr
     k.kneeWidthDb = p.softKnee ? std::max (softKneeDb, 0.1f) : hardKneeDb;
     // With a margin far above float rounding, so the curve itself would also give no reduction there.
     k.belowKneeLevel = kneeStartGain.get (DspMath::dbToGain, k.thrDb - 0.5f * k.kneeWidthDb) * 0.9999f;
+    k.levelRatioScale = 1.0f / k.thrGain;
+    k.overThresholdScale = 1.0f / std::max (k.thrGain, 1.0e-6f);
+    k.releaseOverThresholdScale = 1.0f / std::max (2.0f * k.thrGain, 1.0e-6f);
+    k.targetOverThresholdScale = 1.0f / std::max (2.0f * k.thrGain, 1.0e-9f);
 
     k.tauA = std::max (std::max (p.attackMs * 0.001f, 1.0e-5f) / attackTimeDivisor, 1.0e-6f);
     k.tauR = std::max (std::max (p.releaseMs * 0.001f, 0.001f) / releaseTimeDivisor, 1.0e-6f);
@@ -118,6 +153,19 @@ void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr
     k.slowAttack = cache.onePole (ExpCache::slowAttack, std::max (3.3f * k.tauA, 1.0e-5f), sr);
     k.gainAttack = cache.onePole (ExpCache::gainAttack, std::max (k.tauA, 1.0e-6f), sr);
     k.gainRelease = cache.onePole (ExpCache::gainRelease, std::max (k.tauR, 1.0e-6f), sr);
+    k.mixedAttack = 0.3f * k.fastAttack + 0.7f * k.slowAttack;
+
+
+    setReleaseRow (k, DetectorMemories::linked, k.vintage ? linkedVintageRow : linkedClassicRow);
+
+    for (size_t lane = DetectorMemories::firstChannel; lane < (size_t) DetectorMemories::numLanes; ++lane)
+        setReleaseRow (k, lane, k.vintage ? dualMonoVintageRow : dualMonoClassicRow);
+
+    k.fastReleaseFloorKey = -1.0f / (std::max (fastReleaseMin, 1.0e-5f) * sr);
+    k.slowReleaseFloorKey = -1.0f / (std::max (slowReleaseMin, 1.0e-5f) * sr);
+    k.candidateKey = -1.0f / (k.tauR * sr);
+    const auto tailLength = std::max (tailTimeScale * k.tauR, 0.005f);
+    k.tailClockScale = 1.0f / std::max (tailLength + ReleaseShoulderTable::firstLength + ReleaseShoulderTable::secondLength, 1.0e-4f);
 }
 
 void Detector::processChunk (const float* u0, const float* u1, float* g0, float* g1, int n,
@@ -131,88 +179,129 @@ void Detector::processChunk (const float* u0, const float* u1, float* g0, float*
     dualMonoStretch = stretchWhere (n, [this] (int i) { return link[(size_t) i] < fullyLinked; });
     prepareShapes (controls, n);
 
-    if (numChannels >= 2 && linkedStretch == Stretch { 0, n } && dualMonoStretch.first == dualMonoStretch.second)
-    {
-        runLinkedWithGains (u0, u1, g0, g1, controls);
-        return;
-    }
+    const auto inStretch = [] (const Stretch& s, int i) { return s.first <= i && i < s.second; };
+    const auto channels = std::min (numChannels, 2);
+    std::array<const float*, 2> linkedInput { u0, u1 }, dualMonoInput { u0, u1 };
 
     // Only the topologies the link asks for run; both run only while it moves.
+    if (sidechain.isActive (controls.highPass, controls.lowPass))
+    {
+        if (linkedStretch.first < linkedStretch.second)
+        {
+            filterSidechain<2> (sidechain.linked, linkedInput, controls, linkedStretch.first, linkedStretch.second, linkedFiltered);
+            linkedInput = { linkedFiltered[0].data(), linkedFiltered[1].data() };
+        }
+
+        if (dualMonoStretch.first < dualMonoStretch.second)
+        {
+            withChannelCount (channels, [&] (auto c)
+            {
+                filterSidechain<decltype (c)::value> (sidechain.dualMono, dualMonoInput, controls, dualMonoStretch.first,
+                                                      dualMonoStretch.second, dualMonoFiltered);
+            });
+            dualMonoInput = { dualMonoFiltered[0].data(), dualMonoFiltered[1].data() };
+        }
+    }
+
+    // Each follower's sidechain sample: the louder channel's for the linked detector.
+    constexpr auto linked = DetectorMemories::linked, left = DetectorMemories::firstChannel, right = left + 1;
+    const auto rightRuns = channels >= 2;
+
+    for (int i = linkedStretch.first; i < linkedStretch.second; ++i)
+    {
+        const auto f0 = linkedInput[0][i], f1 = linkedInput[1][i];
+        laneRows[linked].input[(size_t) i] = std::abs (f0) >= std::abs (f1) ? f0 : f1;
+    }
+
+    std::copy (dualMonoInput[0] + dualMonoStretch.first, dualMonoInput[0] + dualMonoStretch.second,
+               laneRows[left].input.begin() + dualMonoStretch.first);
+
+    if (rightRuns)
+        std::copy (dualMonoInput[1] + dualMonoStretch.first, dualMonoInput[1] + dualMonoStretch.second,
+                   laneRows[right].input.begin() + dualMonoStretch.first);
+
+    // Each follower's level detector runs over its whole stretch first: nothing in it waits for the
+    // envelope.
+    const size_t dualMonoLanes[] { left, right };
+
     if (linkedStretch.first < linkedStretch.second)
-        runLinkedDetector (u0, u1, controls, [] (int, float) {});
+        DetectorKernel::detectLevels (memories, constants, shapeRows, laneRows, &linked, 1, linkedStretch.first, linkedStretch.second);
 
     if (dualMonoStretch.first < dualMonoStretch.second)
-        runDualMonoDetector (u0, u1, controls);
+        DetectorKernel::detectLevels (memories, constants, shapeRows, laneRows, dualMonoLanes, rightRuns ? 2 : 1,
+                                      dualMonoStretch.first, dualMonoStretch.second);
+
+    // Then the envelopes, in runs of samples where the same followers run: at most three runs, as the
+    // link moves one way.
+    const int bounds[] { linkedStretch.first, linkedStretch.second, dualMonoStretch.first, dualMonoStretch.second };
+
+    for (int begin = 0; begin < n;)
+    {
+        auto end = n;
+
+        for (const auto b : bounds)
+            if (b > begin && b < end)
+                end = b;
+
+        const auto dualMonoRuns = inStretch (dualMonoStretch, begin);
+        DetectorKernel::followEnvelopes (memories, constants, shapeRows, laneRows,
+                                         { inStretch (linkedStretch, begin), dualMonoRuns, dualMonoRuns && rightRuns, false },
+                                         begin, end);
+        begin = end;
+    }
 
     computeGains (u0, u1, g0, g1, n);
 }
 
-void Detector::runLinkedWithGains (const float* u0, const float* u1, float* g0, float* g1, const ChunkControls& controls) noexcept
-{
-    // A gain within gainFloor..1 is its own mean exactly (doubling and halving it does not round), so
-    // only the first sample needs the average of both channels' previous gains.
-    auto previous = clampFinite ((previousGain[0] + previousGain[1]) * 0.5f, gainFloor, 1.0f, gainFloor);
-    auto smallest0 = smallestGain[0], smallest1 = smallestGain[1];
-
-    // Each sample's gain right after its envelope: the gain smoother's chain runs in the shadow of
-    // the envelope's.
-    runLinkedDetector (u0, u1, controls, [&] (int i, float envelope)
-    {
-        const auto level = clamp (DspMath::finiteOr (envelope, constants.thrGain), 0.0f, maxLevel);
-
-        // The louder channel's sign matters only for a level above the knee.
-        const auto target = level < constants.belowKneeLevel
-                                ? 1.0f
-                                : computeStaticGain (levelToDb (level), std::abs (u0[i]) >= std::abs (u1[i]) ? u0[i] : u1[i], shapeAt (i));
-        const auto g = smoothGain (target, previous, previous);
-        previous = g;
-        g0[i] = g1[i] = g;
-
-        // g lies within gainFloor..1, so it is its own meter reading.
-        smallest0 = std::min (smallest0, g);
-        smallest1 = std::min (smallest1, g);
-    });
-
-    previousGain = { previous, previous };
-    smallestGain = { smallest0, smallest1 };
-}
-
 void Detector::computeGains (const float* u0, const float* u1, float* g0, float* g1, int n) noexcept
 {
-    // Levels to static gains: no memory, so every sample of the chunk is independent.
+    if (numChannels >= 2 && linkedStretch == Stretch { 0, n } && dualMonoStretch.first == dualMonoStretch.second)
+    {
+        computeLinkedGains (u0, u1, g0, g1, n);
+        return;
+    }
+
+    if (numChannels >= 2 && dualMonoStretch == Stretch { 0, n } && linkedStretch.first == linkedStretch.second)
+    {
+        computeDualMonoGains (u0, u1, g0, g1, n);
+        return;
+    }
+
+    // Each channel's level, and the pre-gain sample whose sign the curve takes: one level and the
+    // louder channel's sample for both while fully linked.
+    const auto stereo = numChannels >= 2;
+    auto bothChannels = false;
+
     for (int i = 0; i < n; ++i)
     {
         const auto j = (size_t) i;
         const auto l = link[j];
+        const auto linkedEnvelope = laneRows[DetectorMemories::linked].envelope[j];
+        const auto channelEnvelope = [&] (size_t k) { return laneRows[DetectorMemories::firstChannel + (stereo ? k : 0)].envelope[j]; };
         std::array<float, 2> levels;
 
         if (l >= fullyLinked)
-            levels = { linkedEnvelope[j], linkedEnvelope[j] };
+            levels = { linkedEnvelope, linkedEnvelope };
         else if (l <= notLinked)
-            levels = { channelEnvelope[0][j], numChannels >= 2 ? channelEnvelope[1][j] : channelEnvelope[0][j] };
+            levels = { channelEnvelope (0), channelEnvelope (1) };
         else
             for (size_t k = 0; k < 2; ++k)
-            {
-                const auto dual = channelEnvelope[numChannels >= 2 ? k : 0][j];
-                levels[k] = dual + (linkedEnvelope[j] - dual) * l;
-            }
+                levels[k] = channelEnvelope (k) + (linkedEnvelope - channelEnvelope (k)) * l;
 
-        for (auto& level : levels)
-            level = clamp (DspMath::finiteOr (level, constants.thrGain), 0.0f, maxLevel);
+        for (size_t k = 0; k < 2; ++k)
+            gainLevels[k][j] = clamp (DspMath::finiteOr (levels[k], constants.thrGain), 0.0f, maxLevel);
 
-        if (numChannels >= 2 && l >= fullyLinked)
-        {
-            const auto u = std::abs (u0[i]) >= std::abs (u1[i]) ? u0[i] : u1[i];
-            staticGain[0][j] = staticGainOf (levels[0], u, i);
-        }
-        else
-        {
-            staticGain[0][j] = staticGainOf (levels[0], u0[i], i);
-
-            if (numChannels >= 2)
-                staticGain[1][j] = staticGainOf (levels[1], u1[i], i);
-        }
+        const auto linkedSample = stereo && l >= fullyLinked;
+        gainInputs[0][j] = linkedSample && std::abs (u1[i]) > std::abs (u0[i]) ? u1[i] : u0[i];
+        gainInputs[1][j] = stereo ? u1[i] : u0[i];
+        bothChannels = bothChannels || (stereo && ! linkedSample);
     }
+
+    // Levels to static gains: no memory, so every sample of the chunk is independent.
+    DetectorKernel::staticGains (constants, shapeRows, gainLevels[0], gainInputs[0], targetGains[0], 0, n);
+
+    if (bothChannels)
+        DetectorKernel::staticGains (constants, shapeRows, gainLevels[1], gainInputs[1], targetGains[1], 0, n);
 
     // The gain smoother. Its state and the meter's record stay in locals: the output pointers could alias the members, which
     // would otherwise make every sample reload it from memory.
@@ -230,17 +319,17 @@ void Detector::computeGains (const float* u0, const float* u1, float* g0, float*
         {
             const auto previous = sameGains ? previous0
                                             : clampFinite ((previous0 + previous1) * 0.5f, gainFloor, 1.0f, gainFloor);
-            const auto g = smoothGain (staticGain[0][j], previous, previous);
+            const auto g = smoothGain (targetGains[0][j], previous, previous);
             previous0 = previous1 = g;
             sameGains = true;
             g0[i] = g1[i] = g;
         }
         else
         {
-            previous0 = smoothGain (staticGain[0][j], previous0, clampFinite (previous0, gainFloor, 1.0f, gainFloor));
+            previous0 = smoothGain (targetGains[0][j], previous0, clampFinite (previous0, gainFloor, 1.0f, gainFloor));
 
             if (numChannels >= 2)
-                previous1 = smoothGain (staticGain[1][j], previous1, clampFinite (previous1, gainFloor, 1.0f, gainFloor));
+                previous1 = smoothGain (targetGains[1][j], previous1, clampFinite (previous1, gainFloor, 1.0f, gainFloor));
 
             sameGains = false;
             g0[i] = previous0;
@@ -275,17 +364,111 @@ void Detector::prepareShapes (const ChunkControls& controls, int n) noexcept
     const auto moving = controls.vintage.isRamping()
                         || ! std::all_of (releaseShape, releaseShape + n, [&] (float v) { return v == releaseShape[0]; });
 
-    // While neither control moves, every sample of the chunk has the first sample's shape.
-    shapeStride = moving ? 1 : 0;
+    const auto setRows = [this] (int i, const DetectorShape& shape)
+    {
+        const auto j = (size_t) i;
+        shapeRows.attackAsym[j] = shape.attackAsym;
+        shapeRows.releaseShapeBlend[j] = shape.releaseShapeBlend;
+        shapeRows.curveSplit[j] = shape.curveSplit;
+        shapeRows.curveAsym[j] = shape.curveAsym;
+    };
 
-    for (int i = 0; i < (moving ? n : 1); ++i)
-        shapes[(size_t) i] = DetectorShape::from (releaseShape[i], controls.vintage.at (controls.offset + i));
+    if (moving)
+    {
+        for (int i = 0; i < n; ++i)
+            setRows (i, DetectorShape::from (releaseShape[i], controls.vintage.at (controls.offset + i)));
+
+        rowsHoldOneShape = false;
+    }
+    else
+    {
+        // A shape that holds still fills the rows once, for every chunk that keeps it.
+        const auto shape = DetectorShape::from (releaseShape[0], controls.vintage.at (controls.offset));
+
+        if (! rowsHoldOneShape || ! (shape == heldShape))
+        {
+            for (int i = 0; i < maxChunk; ++i)
+                setRows (i, shape);
+
+            heldShape = shape;
+            rowsHoldOneShape = true;
+        }
+
+        // The attack's powers come from their curve where it holds them.
+        attackPowers.fit (constants.fastAttack, constants.mixedAttack, shape.attackAsym);
+    }
+
+    constants.attackPowers = ! moving && attackPowers.isValid() ? &attackPowers : nullptr;
 }
 
 SidechainFilters::Amounts Detector::sidechainAmounts (const ChunkControls& controls, int i) const noexcept
 {
     return { controls.highPass.at (controls.offset + i), controls.lowPass.at (controls.offset + i),
              controls.highPass.isRamping(), controls.lowPass.isRamping() };
+}
+
+void Detector::computeLinkedGains (const float* u0, const float* u1, float* g0, float* g1, int n) noexcept
+{
+    // One level for both channels, and the louder channel's pre-gain sample; the linked envelope is
+    // always within 0..64.
+    for (int i = 0; i < n; ++i)
+        gainInputs[0][(size_t) i] = std::abs (u1[i]) > std::abs (u0[i]) ? u1[i] : u0[i];
+
+    DetectorKernel::staticGains (constants, shapeRows, laneRows[DetectorMemories::linked].envelope, gainInputs[0], targetGains[0], 0, n);
+
+    // The gain smoother from the mean of both channels' previous gains: within gainFloor..1 a gain is
+    // its own mean exactly, so that changes nothing while they were linked already. The static gains
+    // are 1e-3 or more, so a gain needs no repair, and as a blend of two gains within gainFloor..1 it
+    // is its own meter reading.
+    auto previous = clampFinite ((previousGain[0] + previousGain[1]) * 0.5f, gainFloor, 1.0f, gainFloor);
+    auto smallest = 1.0f;
+    const auto attack = constants.gainAttack, release = constants.gainRelease;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto gNew = clamp (targetGains[0][(size_t) i], gainFloor, 1.0f);
+        const auto coef = previous > gNew ? attack : release;
+        previous = clamp ((1.0f - coef) * gNew + coef * previous, gainFloor, 1.0f);
+        g0[i] = g1[i] = previous;
+        smallest = std::min (smallest, previous);
+    }
+
+    previousGain = { previous, previous };
+    smallestGain = { std::min (smallestGain[0], smallest), std::min (smallestGain[1], smallest) };
+}
+
+void Detector::computeDualMonoGains (const float* u0, const float* u1, float* g0, float* g1, int n) noexcept
+{
+    // Each channel's envelope and pre-gain sample (both finite, the envelopes within 0..64), each
+    // channel's smoother on its own, both side by side. As in computeLinkedGains, the gains need no
+    // repair and are their own meter readings.
+    std::copy (u0, u0 + n, gainInputs[0].begin());
+    std::copy (u1, u1 + n, gainInputs[1].begin());
+
+    for (size_t k = 0; k < 2; ++k)
+        DetectorKernel::staticGains (constants, shapeRows, laneRows[DetectorMemories::firstChannel + k].envelope, gainInputs[k],
+                                     targetGains[k], 0, n);
+
+    auto previous0 = clampFinite (previousGain[0], gainFloor, 1.0f, gainFloor), previous1 = clampFinite (previousGain[1], gainFloor, 1.0f, gainFloor);
+    auto smallest0 = 1.0f, smallest1 = 1.0f;
+    const auto attack = constants.gainAttack, release = constants.gainRelease;
+    const auto smooth = [&] (float target, float previous)
+    {
+        const auto gNew = clamp (target, gainFloor, 1.0f);
+        const auto coef = previous > gNew ? attack : release;
+        return clamp ((1.0f - coef) * gNew + coef * previous, gainFloor, 1.0f);
+    };
+
+    for (int i = 0; i < n; ++i)
+    {
+        g0[i] = previous0 = smooth (targetGains[0][(size_t) i], previous0);
+        g1[i] = previous1 = smooth (targetGains[1][(size_t) i], previous1);
+        smallest0 = std::min (smallest0, previous0);
+        smallest1 = std::min (smallest1, previous1);
+    }
+
+    previousGain = { previous0, previous1 };
+    smallestGain = { std::min (smallestGain[0], smallest0), std::min (smallestGain[1], smallest1) };
 }
 
 float Detector::smoothGain (float target, float previous, float fallback) const noexcept
@@ -295,175 +478,25 @@ float Detector::smoothGain (float target, float previous, float fallback) const 
     return clampFinite ((1.0f - coef) * gNew + coef * previous, gainFloor, 1.0f, gNew);
 }
 
-float Detector::staticGainOf (float level, float u, int sample) const noexcept
+float Detector::staticGain (float level, float u, const DetectorShape& shape) const noexcept
 {
-    // Most of the time a level sits under the knee: no reduction, without the logarithm or the shape.
-    return level < constants.belowKneeLevel ? 1.0f : computeStaticGain (levelToDb (level), u, shapeAt (sample));
-}
-
-float Detector::levelToDb (float level) const noexcept
-{
-    const auto db = std::max (PreciseMath::gainToDecibels (std::max (level, 1.0e-12f)), DspMath::silenceDb);
-    return clamp (DspMath::finiteOr (db, constants.thrDb), -120.0f, 60.0f);
-}
-
-float Detector::computeStaticGain (float levelDb, float u, const DetectorShape& shape) const noexcept
-{
-    const auto& k = constants;
-    const auto d = levelDb - k.thrDb;
-    const auto R = k.ratio;
-    const auto w = k.kneeWidthDb;
-
-    auto reduction = 0.0f;
-
-    if (d <= -w * 0.5f)
-        reduction = 0.0f;
-    else if (d >= w * 0.5f)
-        reduction = levelDb - (d / R + k.thrDb);
-    else // the knee's curvature is fixed at 1: a quadratic knee
-        reduction = (1.0f - 1.0f / R) * DspMath::square (clamp ((d + w * 0.5f) / w, 0.0f, 1.0f)) * w * 0.5f;
-
-    const auto split1 = k.thrDb - firstSplitBelowThresholdDb;
-    const auto split2 = std::max (k.thrDb - secondSplitBelowThresholdDb, split1 + 0.25f);
-    const auto f1 = clamp (std::max (levelDb - split1, 0.0f) / splitFadeDb, 0.0f, 1.0f);
-    const auto f2 = clamp (std::max (levelDb - split2, 0.0f) / splitFadeDb, 0.0f, 1.0f);
-    const auto A = u >= 0.0f ? 1.0f : shape.curveAsym;
-
-    reduction *= ((shape.curveSplit - 1.0f) * f1 + 1.0f) * ((A - 1.0f) * f2 + 1.0f);
-    reduction = clampFinite (reduction, 0.0f, maxReductionDb, maxReductionDb);
-
-    return reduction > 0.0f ? PreciseMath::decibelsToGain (-reduction) : 1.0f;
+    DetectorKernel::ShapeRows shapes {};
+    shapes.curveSplit[0] = shape.curveSplit;
+    shapes.curveAsym[0] = shape.curveAsym;
+    DetectorKernel::Row levels {}, inputs {}, gains {};
+    levels[0] = level;
+    inputs[0] = u;
+    DetectorKernel::staticGains (constants, shapes, levels, inputs, gains, 0, 1);
+    return gains[0];
 }
 
 template <int c>
 void Detector::filterSidechain (SidechainFilters::Topology& topology, const std::array<const float*, 2>& u,
-                                const ChunkControls& controls, int begin, int end) noexcept
+                                const ChunkControls& controls, int begin, int end, std::array<ChunkArray, 2>& filtered) noexcept
 {
     SidechainFilters::Stretch<c> filters (topology);
 
     for (int i = begin; i < end; ++i)
         filters.process (ChannelPair::load<c> (u[0], u[1], i), sidechainAmounts (controls, i))
             .template store<c> (filtered[0].data(), filtered[1].data(), i);
-}
-
-template <typename EnvelopeSink>
-void Detector::runLinkedDetector (const float* u0, const float* u1, const ChunkControls& controls, EnvelopeSink&& sink) noexcept
-{
-    auto& detector = detectors[0];
-    const auto [begin, end] = linkedStretch;
-
-    // Sidechain, RMS and saturation first: they do not depend on the envelope (the envelope step reads
-    // the running RMS as it was at its own sample, so that is kept per sample).
-    if (sidechain.isActive (controls.highPass, controls.lowPass))
-    {
-        filterSidechain<2> (sidechain.linked, { u0, u1 }, controls, begin, end);
-        u0 = filtered[0].data();
-        u1 = filtered[1].data();
-    }
-
-    auto averaged = begin;
-
-    const auto averageUpTo = [&] (int limit)
-    {
-        for (; averaged < limit; ++averaged)
-        {
-            const auto i = averaged;
-            const auto f0 = u0[i], f1 = u1[i];
-            const auto s = std::abs (f0) >= std::abs (f1) ? f0 : f1;
-            linkedSign[(size_t) i] = s;
-            linkedRectified[(size_t) i] = detector.rectifyAndAverage (std::max (std::abs (f0), std::abs (f1)), s, constants);
-            linkedMeanSquare[(size_t) i] = detector.meanSquare;
-        }
-    };
-
-    // The mean square's recurrence runs a stretch ahead of the saturation, in its shadow; the saturation
-    // takes several groups of four samples at a time, so that their chains of operations overlap.
-    constexpr int stride = 16;
-    averageUpTo (std::min (begin + stride, end));
-
-    for (int i = begin; i < end; i += stride)
-    {
-        averageUpTo (std::min (i + 2 * stride, end));
-        EnvelopeFollower::saturate (linkedRectified.data(), linkedMeanSquare.data(), linkedRms.data(), linkedLevel.data(),
-                                    i, std::min (i + stride, end));
-    }
-
-    detector.rmsState = linkedRms[(size_t) end - 1];
-
-    const auto& behaviour = constants.vintage ? EnvelopeFollower::linkedVintage : EnvelopeFollower::linkedClassic;
-
-    // The peak hold's short recurrence runs in the shadow of the envelope's long one. The follower is
-    // a local copy for the loop: its memories then stay in registers, where the compiler cannot prove
-    // that the chunk's stores leave them alone.
-    auto follower = detector;
-
-    for (int i = begin; i < end; ++i)
-    {
-        const auto level = follower.holdLevel (linkedLevel[(size_t) i], linkedRectified[(size_t) i], constants);
-        const auto envelope = follower.follow (level, linkedSign[(size_t) i], linkedRms[(size_t) i],
-                                               constants, shapeAt (i), behaviour);
-        linkedEnvelope[(size_t) i] = envelope;
-        sink (i, envelope);
-    }
-
-    detector = follower;
-}
-
-void Detector::runDualMonoDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept
-{
-    std::array<const float*, 2> u { u0, u1 };
-    const auto channels = (size_t) std::min (numChannels, 2);
-    const auto [begin, end] = dualMonoStretch;
-
-    if (sidechain.isActive (controls.highPass, controls.lowPass))
-    {
-        withChannelCount ((int) channels, [&] (auto c)
-        {
-            filterSidechain<decltype (c)::value> (sidechain.dualMono, u, controls, begin, end);
-        });
-        u = { filtered[0].data(), filtered[1].data() };
-    }
-
-    // The channels' detectors are independent: running them side by side lets their work overlap.
-    for (int i = begin; i < end; ++i)
-    {
-        const auto j = (size_t) i;
-
-        for (size_t k = 0; k < channels; ++k)
-        {
-            const auto f = u[k][i];
-            channelSign[k][j] = f;
-            channelRectified[k][j] = detectors[k + 1].rectifyAndAverage (std::abs (f), f, constants);
-            channelMeanSquare[k][j] = detectors[k + 1].meanSquare;
-        }
-    }
-
-    for (size_t k = 0; k < channels; ++k)
-    {
-        EnvelopeFollower::saturate (channelRectified[k].data(), channelMeanSquare[k].data(), channelRms[k].data(),
-                                    channelLevel[k].data(), begin, end);
-        detectors[k + 1].rmsState = channelRms[k][(size_t) end - 1];
-    }
-
-    const auto& behaviour = constants.vintage ? EnvelopeFollower::dualMonoVintage : EnvelopeFollower::dualMonoClassic;
-
-    // As in the linked detector, the peak holds run beside the envelope steps, on local copies of the
-    // followers (see runLinkedDetector).
-    std::array<EnvelopeFollower, 2> followers { detectors[1], detectors[2] };
-
-    for (int i = begin; i < end; ++i)
-    {
-        const auto j = (size_t) i;
-        const auto& shape = shapeAt (i);
-
-        for (size_t k = 0; k < channels; ++k)
-        {
-            auto& follower = followers[k];
-            const auto level = follower.holdLevel (channelLevel[k][j], channelRectified[k][j], constants);
-            channelEnvelope[k][j] = follower.follow (level, channelSign[k][j], channelRms[k][j], constants, shape, behaviour);
-        }
-    }
-
-    for (size_t k = 0; k < channels; ++k)
-        detectors[k + 1] = followers[k];
 }

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "EnvelopeFollower.h"
+#include "DetectorConstants.h"
+#include "DetectorKernel.h"
+#include "DetectorMemories.h"
 #include "ExpCache.h"
+#include "LastResultCache.h"
 #include "ParameterSnapshot.h"
 #include "SidechainFilters.h"
 
@@ -37,6 +40,9 @@ public:
         int offset = 0; // the chunk's first sample within the sub-block
     };
 
+    /** Fits the release's blend; allocates nothing afterwards. */
+    Detector();
+
     /** Designs the sidechain filters and sets every memory to its prepared value. */
     void prepare (float sampleRate, int sidechainHpfRow, bool linked);
 
@@ -64,12 +70,14 @@ public:
     /** The smallest gain applied to each channel since beginBlock. */
     const std::array<float, 2>& getSmallestGains() const noexcept { return smallestGain; }
 
-    /** The static curve: the gain for a level in dB; u is the pre-gain sample (its sign matters). */
-    float computeStaticGain (float levelDb, float u, const DetectorShape& shape) const noexcept;
+    /** The static curve: the target gain for a level (linear, 0..64) with this block's constants; u
+        is the pre-gain sample (its sign matters).
+    */
+    float staticGain (float level, float u, const DetectorShape& shape) const noexcept;
 
     const DetectorConstants& getConstants() const noexcept { return constants; }
     const SidechainFilters& getSidechain() const noexcept { return sidechain; }
-    const EnvelopeFollower& getFollower (int index) const noexcept { return detectors[(size_t) index]; }
+    const DetectorMemories& getMemories() const noexcept { return memories; }
     const std::array<float, 2>& getPreviousGains() const noexcept { return previousGain; }
 
 private:
@@ -80,28 +88,24 @@ private:
     static Stretch stretchWhere (int numSamples, Predicate&& holds) noexcept;
 
     void prepareShapes (const ChunkControls& controls, int numSamples) noexcept;
-    const DetectorShape& shapeAt (int sample) const noexcept { return shapes[(size_t) (sample * shapeStride)]; }
-
-    /** The linked detector over its stretch; sink (i, envelope) receives each sample's envelope. */
-    template <typename EnvelopeSink>
-    void runLinkedDetector (const float* u0, const float* u1, const ChunkControls& controls, EnvelopeSink&& sink) noexcept;
-    void runLinkedWithGains (const float* u0, const float* u1, float* g0, float* g1, const ChunkControls& controls) noexcept;
-    void runDualMonoDetector (const float* u0, const float* u1, const ChunkControls& controls) noexcept;
     /** Samples begin to end of the first c channels of u through one topology's sidechain filters,
         into filtered.
     */
     template <int c>
     void filterSidechain (SidechainFilters::Topology& topology, const std::array<const float*, 2>& u,
-                          const ChunkControls& controls, int begin, int end) noexcept;
+                          const ChunkControls& controls, int begin, int end, std::array<ChunkArray, 2>& filtered) noexcept;
     void computeGains (const float* u0, const float* u1, float* g0, float* g1, int numSamples) noexcept;
+    /** computeGains for a chunk that is linked throughout in stereo, or dual mono throughout. */
+    void computeLinkedGains (const float* u0, const float* u1, float* g0, float* g1, int numSamples) noexcept;
+    void computeDualMonoGains (const float* u0, const float* u1, float* g0, float* g1, int numSamples) noexcept;
     SidechainFilters::Amounts sidechainAmounts (const ChunkControls& controls, int sample) const noexcept;
-    float staticGainOf (float level, float u, int sample) const noexcept;
-    float levelToDb (float level) const noexcept;
     float smoothGain (float target, float previous, float fallback) const noexcept;
 
     SidechainFilters sidechain;
     ReleaseShoulderTable shoulderTable;
-    std::array<EnvelopeFollower, 3> detectors; // 0 linked, 1 and 2 the dual-mono channels
+    ReleaseBlend releaseBlend;
+    AttackPowerCurve attackPowers;
+    DetectorMemories memories;
     std::array<float, 2> previousGain { 1.0f, 1.0f };
     bool detectorLinked = true;
 
@@ -128,14 +132,14 @@ private:
     int numChannels = 2;
     std::array<float, 2> smallestGain { 1.0f, 1.0f };
 
-    // Per-sample values of the chunk in progress. While ReleaseShape and Vintage hold still, only the
-    // first shape is filled and every sample reads it (stride 0).
-    std::array<DetectorShape, (size_t) maxChunk> shapes {};
-    int shapeStride = 0;
+    // Per-sample values of the chunk in progress. While ReleaseShape and Vintage hold still, the shape
+    // rows hold one shape for every sample.
+    DetectorShape heldShape;
+    bool rowsHoldOneShape = false;
     Stretch linkedStretch, dualMonoStretch;
-    ChunkArray link {}, linkedRectified {}, linkedLevel {}, linkedSign {}, linkedMeanSquare {}, linkedRms {}, linkedEnvelope {};
-    std::array<ChunkArray, 2> filtered {}; // the sidechain filters' output
-    std::array<ChunkArray, 2> channelRectified {}, channelLevel {}, channelSign {}, channelMeanSquare {}, channelRms {},
-                              channelEnvelope {},
-                              staticGain {};
+    ChunkArray link {};
+    std::array<ChunkArray, 2> linkedFiltered {}, dualMonoFiltered {}; // the sidechain filters' output
+    DetectorKernel::ShapeRows shapeRows;
+    std::array<DetectorKernel::LaneRows, DetectorMemories::numLanes> laneRows; // the followers' per-sample values
+    std::array<DetectorKernel::Row, 2> gainLevels {}, gainInputs {}, targetGains {}; // per channel
 };

@@ -30,6 +30,11 @@ public:
 
     static float power (float t) noexcept;
 
+    /** The table: the clock's reading and the power at each sample of a phase. */
+    int size() const noexcept { return (int) times.size(); }
+    const float* clockReadings() const noexcept { return times.data(); }
+    const float* shoulderPowers() const noexcept { return powers.data(); }
+
 private:
     std::vector<float> times, powers;
 };

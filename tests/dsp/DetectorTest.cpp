@@ -1,4 +1,5 @@
 #include "EngineHarness.h"
+#include "FloatSteps.h"
 #include "ProcessorHarness.h"
 
 #include "processor/ParameterIds.h"
@@ -20,8 +21,8 @@ namespace
 
         float reductionDb (float levelAboveThresholdDb, float u = 0.5f, float releaseShape = 0.0f, float vintage = 0.0f) const
         {
-            const auto levelDb = detector.getConstants().thrDb + levelAboveThresholdDb;
-            const auto gain = detector.computeStaticGain (levelDb, u, DetectorShape::from (releaseShape, vintage));
+            const auto level = std::pow (10.0f, (detector.getConstants().thrDb + levelAboveThresholdDb) / 20.0f);
+            const auto gain = detector.staticGain (level, u, DetectorShape::from (releaseShape, vintage));
             return -20.0f * std::log10 (gain);
         }
 
@@ -63,6 +64,23 @@ namespace
                 << "ratio " << c.ratioChoice << (c.softKnee ? " soft" : " hard") << ", " << c.aboveDb << " dB over, u "
                 << c.u << ", shape " << c.releaseShape << ", vintage " << c.vintage;
         }
+    }
+
+    TEST (Detector, ReleaseBlendStaysWithinFourFloatStepsOfTheLogistic)
+    {
+        const DetectorFixture fixture (ParameterSnapshot {});
+        const auto& blend = *fixture.detector.getConstants().releaseBlend;
+        const auto K = 22.0 - (0.8 - 0.01) * 21.85 / 5.99;
+        auto worst = 0.0;
+
+        for (int i = 0; i <= 200000; ++i)
+        {
+            const auto x = (float) i / 200000.0f;
+            const auto p = (3.0 - 2.0 * x) * x * x;
+            worst = std::max (worst, floatStepsFrom (blend.at (x), 1.0 / (1.0 + std::exp (-K * (p - 0.5)))));
+        }
+
+        EXPECT_LE (worst, allowedFloatSteps);
     }
 
     TEST (Detector, AttackHoldIsHalfAMillisecondRoundedHalvesToEven)
@@ -148,33 +166,33 @@ namespace
             detector.processChunk (left.data(), right.data(), gains0.data(), gains1.data(), Detector::maxChunk, unlinked);
         }
 
-        const auto leftFollower = detector.getFollower (1), rightFollower = detector.getFollower (2);
-        ASSERT_GT (leftFollower.envelope, rightFollower.envelope);
-        ASSERT_TRUE (leftFollower.inRelease && rightFollower.inRelease);
+        const auto before = detector.getMemories();
+        constexpr size_t linkedLane = 0, leftLane = 1, rightLane = 2;
+        ASSERT_GT (before.envelope[leftLane], before.envelope[rightLane]);
+        ASSERT_TRUE (before.inRelease[leftLane] != 0.0f && before.inRelease[rightLane] != 0.0f);
 
         detector.setLinked (true);
-        const auto& linked = detector.getFollower (0);
-        EXPECT_EQ (linked.envelope, leftFollower.envelope);
-        EXPECT_EQ (linked.slowMemory, std::max (leftFollower.slowMemory, rightFollower.slowMemory));
-        EXPECT_EQ (linked.peakMemory, std::max (leftFollower.peakMemory, rightFollower.peakMemory));
+        const auto& m = detector.getMemories();
+        EXPECT_EQ (m.envelope[linkedLane], before.envelope[leftLane]);
+        EXPECT_EQ (m.slowMemory[linkedLane], std::max (before.slowMemory[leftLane], before.slowMemory[rightLane]));
+        EXPECT_EQ (m.peakMemory[linkedLane], std::max (before.peakMemory[leftLane], before.peakMemory[rightLane]));
 
-        for (int index : { 0, 1, 2 })
+        for (size_t index : { linkedLane, leftLane, rightLane })
         {
-            const auto& follower = detector.getFollower (index);
-            EXPECT_FALSE (follower.inRelease);
-            EXPECT_EQ (follower.releaseReference, 0.0f);
-            EXPECT_EQ (follower.releaseTime, 0.0f);
-            EXPECT_EQ (follower.releaseStartLevel, 0.0f);
+            EXPECT_EQ (m.inRelease[index], 0.0f);
+            EXPECT_EQ (m.releaseReference[index], 0.0f);
+            EXPECT_EQ (m.releaseTime[index], 0.0f);
+            EXPECT_EQ (m.releaseStartLevel[index], 0.0f);
         }
 
-        EXPECT_EQ (detector.getFollower (2).rmsState, rightFollower.rmsState) << "running levels stay with their detector";
+        EXPECT_EQ (m.meanSquare[rightLane], before.meanSquare[rightLane]) << "running levels stay with their detector";
 
         detector.setLinked (false);
-        for (int channel : { 1, 2 })
+        for (size_t channel : { leftLane, rightLane })
         {
-            EXPECT_EQ (detector.getFollower (channel).envelope, linked.envelope);
-            EXPECT_EQ (detector.getFollower (channel).slowMemory, linked.slowMemory);
-            EXPECT_EQ (detector.getFollower (channel).peakMemory, linked.peakMemory);
+            EXPECT_EQ (m.envelope[channel], m.envelope[linkedLane]);
+            EXPECT_EQ (m.slowMemory[channel], m.slowMemory[linkedLane]);
+            EXPECT_EQ (m.peakMemory[channel], m.peakMemory[linkedLane]);
         }
     }
 

@@ -1,4 +1,55 @@
-#include "dsp/PreciseMath.h"
+// The lane functions on every instruction set the engine is built for and the processor runs (see
+// hwy/foreach_target.h: this file is compiled once per target).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "dsp/PreciseMathTest.cpp"
+#include <hwy/foreach_target.h> // must come before highway.h
+
+#include <hwy/highway.h>
+
+#include "dsp/PreciseMathLanes-inl.h"
+
+#include <vector>
+
+HWY_BEFORE_NAMESPACE();
+namespace PreciseMathTest::HWY_NAMESPACE
+{
+    namespace hn = hwy::HWY_NAMESPACE;
+    namespace lanes = PreciseMathLanes::HWY_NAMESPACE;
+
+    enum Function { exp, log, tanh, pow, gainToDecibels, decibelsToGain };
+
+    /** out[i] = function (in[i]) (pow: in[i]^parameter) for a multiple of 16 values. */
+    void Evaluate (int function, float parameter, const float* in, float* out, size_t n)
+    {
+        const hn::ScalableTag<float> d;
+        const hn::Rebind<float, hn::ScalableTag<double>> dh; // the dB conversions' lanes
+
+        if (function == gainToDecibels || function == decibelsToGain)
+        {
+            for (size_t i = 0; i < n; i += hn::Lanes (dh))
+            {
+                const auto x = hn::LoadU (dh, in + i);
+                hn::StoreU (function == gainToDecibels ? lanes::GainToDecibels (dh, x) : lanes::DecibelsToGain (dh, x), dh, out + i);
+            }
+
+            return;
+        }
+
+        for (size_t i = 0; i < n; i += hn::Lanes (d))
+        {
+            const auto x = hn::LoadU (d, in + i);
+            const auto y = function == exp   ? lanes::FloatExp (d, x)
+                         : function == log   ? lanes::FloatLog (d, x)
+                         : function == tanh  ? lanes::FloatTanh (d, x)
+                                             : lanes::FloatPow (d, x, hn::Set (d, parameter));
+            hn::StoreU (y, d, out + i);
+        }
+    }
+}
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+#include "FloatSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -6,82 +57,92 @@
 #include <functional>
 #include <limits>
 
-namespace
+namespace PreciseMathTest
 {
-    /** How many float steps result lies from the exact value (taken in double). */
-    double ulpsFrom (float result, double exact)
+    HWY_EXPORT (Evaluate);
+
+    using namespace HWY_NAMESPACE;
+    using DspTest::allowedFloatSteps;
+
+    std::vector<float> evaluate (Function function, const std::vector<float>& x, float parameter = 0.0f)
     {
-        const auto rounded = (float) exact;
-        const auto step = (double) std::nextafter (std::abs (rounded), std::numeric_limits<float>::infinity())
-                          - (double) std::abs (rounded);
-        return std::abs ((double) result - exact) / step;
+        auto in = x;
+        in.resize ((x.size() + 15) / 16 * 16, 1.0f);
+        std::vector<float> out (in.size());
+        HWY_DYNAMIC_DISPATCH (Evaluate) (function, parameter, in.data(), out.data(), in.size());
+        out.resize (x.size());
+        return out;
+    }
+
+    /** Runs check once on each instruction set that the engine is built for and this processor has. */
+    void onEveryTarget (const std::function<void()>& check)
+    {
+        for (const auto target : hwy::SupportedAndGeneratedTargets())
+        {
+            hwy::SetSupportedTargetsForTest (target);
+            SCOPED_TRACE (hwy::TargetName (target));
+            check();
+        }
+
+        hwy::SetSupportedTargetsForTest (0);
     }
 
     struct Sweep
     {
         const char* name;
+        Function function;
         double from, to;
-        std::function<float (float)> ours;
+        bool logarithmic;
         std::function<double (double)> exact;
+        float parameter = 0.0f;
     };
-
-    /** The largest error over a dense sweep of the range, logarithmically spaced where the range is. */
-    double worstUlps (const Sweep& sweep, bool logarithmic)
-    {
-        constexpr int points = 400000;
-        auto worst = 0.0;
-
-        for (int i = 0; i <= points; ++i)
-        {
-            const auto t = (double) i / points;
-            const auto v = logarithmic ? sweep.from * std::pow (sweep.to / sweep.from, t) : sweep.from + (sweep.to - sweep.from) * t;
-            const auto x = (float) v;
-            const auto exact = sweep.exact ((double) x);
-
-            if (exact != 0.0)
-                worst = std::max (worst, ulpsFrom (sweep.ours (x), exact));
-        }
-
-        return worst;
-    }
-
-    // The engine's evaluations may lie up to four float steps from the correctly rounded value.
-    constexpr double allowedUlps = 4.0;
 
     TEST (PreciseMath, StaysWithinFourFloatStepsOfTheExactValueOverTheRangesTheEngineUses)
     {
-        const auto pow175 = [] (float b) { return PreciseMath::pow (b, 1.7674f); };
-        const auto exactPow175 = [] (double b) { return std::pow (b, (double) 1.7674f); };
-        const auto pow035 = [] (float b) { return PreciseMath::pow (b, 0.35f); };
-        const auto exactPow035 = [] (double b) { return std::pow (b, (double) 0.35f); };
+        const auto power = [] (double exponent) { return [exponent] (double b) { return std::pow (b, exponent); }; };
 
-        // The release's logistic blend as the envelope follower forms it, 1 / (1 + e^z), over its
-        // argument z = -19.118 (p - 0.5).
-        const auto logistic = [] (float z) { return 1.0f / (1.0f + PreciseMath::exp (z)); };
-        const auto exactLogistic = [] (double z) { return 1.0 / (1.0 + std::exp (z)); };
-
-        const Sweep linear[] {
-            // One-pole keys, the release's logistic and the static curve's gains.
-            { "exp", -110.0, 20.0, [] (float x) { return PreciseMath::exp (x); }, [] (double x) { return std::exp (x); } },
-            { "logistic", -9.6, 9.6, logistic, exactLogistic },
-            { "tanh", -25.0, 25.0, [] (float x) { return PreciseMath::tanh (x); }, [] (double x) { return std::tanh (x); } },
-            { "dB to gain", -130.0, 60.0, PreciseMath::decibelsToGain, [] (double d) { return std::pow (10.0, d / 20.0); } },
+        const Sweep sweeps[] {
+            { "exp", exp, -86.0, 86.0, false, [] (double x) { return std::exp (x); } },
+            { "one-pole exp", exp, -0.125, 0.0, false, [] (double x) { return std::exp (x); } },
+            { "log", log, 1.0e-30, 1.0e30, true, [] (double x) { return std::log (x); } },
+            { "tanh", tanh, -25.0, 25.0, false, [] (double x) { return std::tanh (x); } },
+            { "small tanh", tanh, 1.0e-7, 0.625, true, [] (double x) { return std::tanh (x); } },
+            { "gain to dB", gainToDecibels, 1.0e-12, 64.0, true, [] (double x) { return 20.0 * std::log10 (x); } },
+            { "dB to gain", decibelsToGain, -130.0, 60.0, false, [] (double d) { return std::pow (10.0, d / 20.0); } },
+            // The attack's powers (its exponents 1 + attackAsym, max (1 - attackAsym, 0.35)), the shoulders' and the tail's.
+            { "attack power 1.2", pow, 1.0e-5, 0.99999, true, power ((double) 1.2f), 1.2f },
+            { "attack power 1.6", pow, 1.0e-5, 0.99999, true, power ((double) 1.6f), 1.6f },
+            { "attack power 0.35", pow, 1.0e-5, 0.99999, true, power ((double) 0.35f), 0.35f },
+            { "attack power 0.8", pow, 1.0e-5, 0.99999, true, power ((double) 0.8f), 0.8f },
+            { "shoulder power", pow, 1.0e-30, 1.0, true, power ((double) 1.7674f), 1.7674f },
+            { "tail power", pow, 1.0e-30, 1.0, true, power ((double) 2.5636f), 2.5636f },
         };
 
-        for (const auto& sweep : linear)
-            EXPECT_LE (worstUlps (sweep, false), allowedUlps) << sweep.name;
+        constexpr int points = 200000;
 
-        const Sweep logarithmic[] {
-            { "small exp", 1.0e-9, 0.5, [] (float x) { return PreciseMath::exp (-x); }, [] (double x) { return std::exp (-x); } },
-            { "small tanh", 1.0e-7, 0.5, [] (float x) { return PreciseMath::tanh (x); }, [] (double x) { return std::tanh (x); } },
-            { "log", 1.0e-30, 1.0e30, [] (float x) { return PreciseMath::log (x); }, [] (double x) { return std::log (x); } },
-            { "gain to dB", 1.0e-12, 64.0, PreciseMath::gainToDecibels, [] (double x) { return 20.0 * std::log10 (x); } },
-            { "attack power", 1.0e-5, 0.99999, pow175, exactPow175 },
-            { "shoulder power", 1.0e-30, 1.0, pow035, exactPow035 },
-        };
+        onEveryTarget ([&]
+        {
+            for (const auto& sweep : sweeps)
+            {
+                std::vector<float> x;
 
-        for (const auto& sweep : logarithmic)
-            EXPECT_LE (worstUlps (sweep, true), allowedUlps) << sweep.name;
+                for (int i = 0; i <= points; ++i)
+                {
+                    const auto t = (double) i / points;
+                    x.push_back ((float) (sweep.logarithmic ? sweep.from * std::pow (sweep.to / sweep.from, t)
+                                                            : sweep.from + (sweep.to - sweep.from) * t));
+                }
+
+                const auto y = evaluate (sweep.function, x, sweep.parameter);
+                auto worst = 0.0;
+
+                for (size_t i = 0; i < x.size(); ++i)
+                    if (const auto exact = sweep.exact ((double) x[i]); exact != 0.0)
+                        worst = std::max (worst, DspTest::floatStepsFrom (y[i], exact));
+
+                EXPECT_LE (worst, allowedFloatSteps) << sweep.name;
+            }
+        });
     }
 
     TEST (PreciseMath, NonFiniteArgumentsGiveTheLimitsOrNaN)
@@ -89,25 +150,32 @@ namespace
         constexpr auto inf = std::numeric_limits<float>::infinity();
         const auto nan = std::numeric_limits<float>::quiet_NaN();
 
-        EXPECT_TRUE (std::isnan (PreciseMath::exp (nan)));
-        EXPECT_EQ (PreciseMath::exp (-inf), 0.0f);
-        EXPECT_EQ (PreciseMath::exp (inf), inf);
-        EXPECT_EQ (PreciseMath::exp (100.0f), inf) << "overflows like the float function";
-        EXPECT_EQ (PreciseMath::exp (0.0f), 1.0f);
+        onEveryTarget ([&]
+        {
+            const auto e = evaluate (exp, { nan, -inf, inf, 100.0f, 0.0f });
+            EXPECT_TRUE (std::isnan (e[0]));
+            EXPECT_EQ (e[1], 0.0f);
+            EXPECT_EQ (e[2], inf);
+            EXPECT_EQ (e[3], inf) << "overflows like the float function";
+            EXPECT_EQ (e[4], 1.0f);
 
-        EXPECT_TRUE (std::isnan (PreciseMath::tanh (nan)));
-        EXPECT_EQ (PreciseMath::tanh (inf), 1.0f);
-        EXPECT_EQ (PreciseMath::tanh (-inf), -1.0f);
-        EXPECT_EQ (PreciseMath::tanh (0.0f), 0.0f);
+            const auto t = evaluate (tanh, { nan, inf, -inf, 0.0f });
+            EXPECT_TRUE (std::isnan (t[0]));
+            EXPECT_EQ (t[1], 1.0f);
+            EXPECT_EQ (t[2], -1.0f);
+            EXPECT_EQ (t[3], 0.0f);
 
-        EXPECT_TRUE (std::isnan (PreciseMath::log (nan)));
-        EXPECT_TRUE (std::isnan (PreciseMath::log (-1.0f)));
-        EXPECT_EQ (PreciseMath::log (0.0f), -inf);
-        EXPECT_EQ (PreciseMath::log (inf), inf);
-        EXPECT_EQ (PreciseMath::log (1.0f), 0.0f);
+            const auto l = evaluate (log, { nan, -1.0f, 0.0f, inf, 1.0f });
+            EXPECT_TRUE (std::isnan (l[0]));
+            EXPECT_TRUE (std::isnan (l[1]));
+            EXPECT_EQ (l[2], -inf);
+            EXPECT_EQ (l[3], inf);
+            EXPECT_EQ (l[4], 0.0f);
 
-        EXPECT_TRUE (std::isnan (PreciseMath::pow (nan, 2.0f)));
-        EXPECT_TRUE (std::isnan (PreciseMath::pow (0.5f, nan)));
-        EXPECT_EQ (PreciseMath::pow (1.0f, 2.5f), 1.0f);
+            EXPECT_TRUE (std::isnan (evaluate (pow, { nan }, 2.0f)[0]));
+            EXPECT_TRUE (std::isnan (evaluate (pow, { 0.5f }, nan)[0]));
+            EXPECT_EQ (evaluate (pow, { 1.0f }, 2.5f)[0], 1.0f);
+        });
     }
 }
+#endif

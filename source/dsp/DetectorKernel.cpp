@@ -1,0 +1,566 @@
+// Compiled once for each instruction set the engine dispatches to (see hwy/foreach_target.h).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "dsp/DetectorKernel.cpp"
+#include <hwy/foreach_target.h> // must come before highway.h
+
+#include <hwy/highway.h>
+
+#include "dsp/DetectorKernel.h"
+#include "dsp/PreciseMathLanes-inl.h"
+
+#include <algorithm>
+#include <cmath>
+
+HWY_BEFORE_NAMESPACE();
+namespace DetectorKernel::HWY_NAMESPACE
+{
+    namespace hn = hwy::HWY_NAMESPACE;
+    namespace lanes = PreciseMathLanes::HWY_NAMESPACE;
+
+    constexpr float maxLevel = 64.0f, maxMeanSquare = maxLevel * maxLevel;
+
+    // The level detector: the rectifier's asymmetry, the peak/RMS blend and the gentle saturation.
+    constexpr float positiveRectify = 1.03f, negativeRectify = 0.97f;
+    constexpr float rmsWeight = 0.43557060f;  // 0.25^0.55 over 0.25^0.55 + 0.75^1.75
+    constexpr float peakWeight = 0.56442940f; // 0.75^1.75 over the same sum
+    constexpr float saturationAmount = 0.03f;
+    constexpr float saturationDrive = 1.0f + 6.0f * saturationAmount; // 1.18
+    constexpr float levelMemoryShare = 0.25f;
+
+    // Attack: the target's mix of peak level and RMS, the overshoot and the coefficient blend.
+    constexpr float attackLevelShare = 0.35f, attackRmsShare = 0.65f;
+    constexpr float attackOvershoot = 0.03f;
+    constexpr float attackOvershootGrowth = 0.8f * 0.35f;
+    constexpr float minAttackExponent = 0.35f;
+
+    // Release: raised target, two-speed release, bump and the logistic blend between the speeds.
+    constexpr float targetRaise = 0.8f * 0.85f + 0.15f; // times ff, within 0..0.83: under its limit of 3
+    constexpr float slowShare = 0.05f, peakShare = 0.04f;
+    constexpr float linkedClassicReferenceShare = 0.45f;
+    constexpr float releaseBumpStart = 0.01f;
+    constexpr float densityEffect = 0.35f * 0.6f;
+    constexpr float overThresholdEffect = 0.8f * 0.45f;
+    constexpr float releaseHoldBack = 0.03f; // times 1 - p, within 0..0.03: under its limit of 0.985
+
+    // Release shoulders: two early humps and a late tail, shaped over the release time.
+    constexpr float shoulder1Depth = (1.0f - 0.05f) / 11.95f;
+    constexpr float shoulder2Depth = (1.0f - 0.05f) / 11.95f;
+    constexpr float tailDepth = (1.5f - 0.05f) / 15.95f;
+    constexpr float shoulder1Length = ReleaseShoulderTable::firstLength;  // 0.0504 s
+    constexpr float shoulder2Length = ReleaseShoulderTable::secondLength; // 0.15075 s
+    constexpr float tailExponent = (1.5f - 0.05f) * 27.98f / 15.95f + 0.02f; // 2.5636
+    constexpr float tailOnset = 0.55f;
+
+    // The static curve: extra depth above two split points (ReleaseShape, Vintage), more for negative half-waves.
+    constexpr float firstSplitBelowThresholdDb = 18.0f, secondSplitBelowThresholdDb = 6.0f;
+    constexpr float splitFadeDb = 12.0f;
+    constexpr float maxReductionDb = 60.0f;
+
+    inline float clamp (float v, float lo, float hi) { return std::min (std::max (v, lo), hi); }
+
+    /** Calls body (i) for i = begin, begin + n, ... below end, n the lanes of a full vector: the last
+        vector may run past end, into the rows' spare room.
+    */
+    template <typename Body>
+    HWY_INLINE void forEachVector (int begin, int end, Body&& body)
+    {
+        const auto n = (int) hn::Lanes (hn::ScalableTag<float>());
+        static_assert (sizeof (Row) / sizeof (float) >= DspMath::maxChunkSamples + HWY_LANES (float) - 1);
+
+        for (int i = begin; i < end; i += n)
+            body (i);
+    }
+
+    /** DetectLevels for count followers over the same stretch: the passes one follower after another,
+        the memories' recurrences of all of them side by side, so that their chains overlap.
+    */
+    template <int count>
+    void DetectLevelsOf (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
+                         std::array<LaneRows, DetectorMemories::numLanes>& allRows, const size_t* lanes, int begin, int end)
+    {
+        const hn::ScalableTag<float> d;
+        const hn::RebindToSigned<decltype (d)> di;
+        const auto set = [d] (float v) { return hn::Set (d, v); };
+        const auto zero = hn::Zero (d);
+
+        for (int c = 0; c < count; ++c)
+        {
+            auto& r = allRows[lanes[c]];
+
+            // The rectifier, and each sample's share of the running mean square. The chain limits its
+            // input, so samples are finite; one from elsewhere that is not enters as silence.
+            forEachVector (begin, end, [&] (int i)
+            {
+                auto s = hn::LoadU (d, r.input.data() + i);
+                s = hn::IfThenElseZero (hn::IsFinite (s), s);
+                const auto rectified = hn::Mul (hn::Abs (s), hn::IfThenElse (hn::Ge (s, zero), set (positiveRectify), set (negativeRectify)));
+                hn::StoreU (s, d, r.input.data() + i);
+                hn::StoreU (rectified, d, r.rectified.data() + i);
+                hn::StoreU (hn::Mul (hn::Mul (rectified, rectified), set (1.0f - k.rms)), d, r.meanSquare.data() + i);
+            });
+        }
+
+        // detectLevel's running mean square (the square of rmsState), one sample after another. It
+        // stays within 64^2: a square that overflows (an enormous sample, which restarts the RMS from
+        // the rectified magnitude limited to 64) ends there too.
+        {
+            float meanSquare[count];
+            float* rows[count];
+
+            for (int c = 0; c < count; ++c)
+            {
+                meanSquare[c] = m.meanSquare[lanes[c]];
+                rows[c] = allRows[lanes[c]].meanSquare.data();
+            }
+
+            for (int i = begin; i < end; ++i)
+                for (int c = 0; c < count; ++c)
+                    rows[c][i] = meanSquare[c] = std::min (meanSquare[c] * k.rms + rows[c][i], maxMeanSquare);
+
+            for (int c = 0; c < count; ++c)
+                m.meanSquare[lanes[c]] = meanSquare[c];
+        }
+
+        // The RMS, the fixed peak/RMS blend and the saturation: nothing carries over between samples.
+        // A saturated level b2 above 64 gives the level 64 whatever the memory holds, as 64 would, so
+        // it enters the memory as 64: the memory then stays within 0..64 without a limit of its own.
+        for (int c = 0; c < count; ++c)
+        {
+            auto& r = allRows[lanes[c]];
+
+            forEachVector (begin, end, [&] (int i)
+            {
+                const auto rms = hn::Sqrt (hn::LoadU (d, r.meanSquare.data() + i));
+                const auto b = hn::MulAdd (rms, set (rmsWeight), hn::Mul (hn::LoadU (d, r.rectified.data() + i), set (peakWeight)));
+                const auto b1 = hn::Max (b, set (1.0e-6f));
+                const auto saturated = hn::Mul (lanes::FloatTanh (d, hn::Mul (b1, set (saturationDrive))), set (1.0f / saturationDrive));
+                hn::StoreU (rms, d, r.rms.data() + i);
+                hn::StoreU (hn::Min (hn::Max (hn::MulAdd (hn::Sub (saturated, b1), set (saturationAmount), b1), zero), set (maxLevel)),
+                            d, r.saturated.data() + i);
+            });
+        }
+
+        // The peak-hold memory, max ((levelMemory - b2) c5 + b2, b2), and the slow memory, which both
+        // sides of the envelope step update alike and which stays between the level and its last
+        // value: within 0..64.
+        {
+            float levelMemory[count], slowMemory[count];
+            LaneRows* rows[count];
+
+            for (int c = 0; c < count; ++c)
+            {
+                levelMemory[c] = m.levelMemory[lanes[c]];
+                slowMemory[c] = m.slowMemory[lanes[c]];
+                rows[c] = &allRows[lanes[c]];
+            }
+
+            for (int i = begin; i < end; ++i)
+                for (int c = 0; c < count; ++c)
+                {
+                    auto& r = *rows[c];
+                    const auto b2 = r.saturated[(size_t) i];
+                    levelMemory[c] = std::max (levelMemory[c] * k.levelMemory + (1.0f - k.levelMemory) * b2, b2);
+                    const auto level = b2 + levelMemoryShare * (levelMemory[c] - b2);
+                    r.level[(size_t) i] = level;
+                    r.slowMemory[(size_t) i] = slowMemory[c] = slowMemory[c] * k.slowMemory + (1.0f - k.slowMemory) * level;
+                }
+
+            for (int c = 0; c < count; ++c)
+            {
+                m.levelMemory[lanes[c]] = levelMemory[c];
+                m.slowMemory[lanes[c]] = slowMemory[c];
+            }
+        }
+
+        // What the envelope step takes from the level and the sample alone.
+        for (int c = 0; c < count; ++c)
+        {
+            auto& r = allRows[lanes[c]];
+            const auto& rows = k.releaseLanes;
+            const auto lane = lanes[c];
+            const auto fastPositive = set (rows.fastPositive[lane]), fastNegative = set (rows.fastNegative[lane]);
+            const auto slowPositive = set (rows.slowPositive[lane]), slowNegative = set (rows.slowNegative[lane]);
+
+            forEachVector (begin, end, [&] (int i)
+            {
+                const auto level = hn::LoadU (d, r.level.data() + i);
+                const auto positive = hn::Ge (hn::LoadU (d, r.input.data() + i), zero);
+                const auto tgt = hn::MulAdd (level, set (attackLevelShare), hn::Mul (hn::LoadU (d, r.rms.data() + i), set (attackRmsShare)));
+                const auto o = hn::Min (hn::Max (hn::Mul (hn::Sub (level, set (k.thrGain)), set (k.overThresholdScale)), zero), set (1.0f));
+                const auto asym = hn::LoadU (d, shapes.attackAsym.data() + i);
+                const auto exponent = hn::IfThenElse (positive, hn::Add (set (1.0f), asym), hn::Max (hn::Sub (set (1.0f), asym), set (minAttackExponent)));
+
+                hn::StoreU (tgt, d, r.attackTarget.data() + i);
+                hn::StoreU (hn::Div (set (1.0f), hn::Max (tgt, set (1.0e-6f))), d, r.attackScale.data() + i);
+                hn::StoreU (hn::Mul (hn::MulAdd (o, set (attackOvershootGrowth), set (1.0f)), set (attackOvershoot)), d, r.overshoot.data() + i);
+                hn::StoreU (exponent, d, r.attackExponent.data() + i);
+                hn::StoreU (hn::IfThenZeroElse (hn::RebindMask (di, positive), hn::Set (di, 1)), di, r.attackCurve.data() + i);
+                hn::StoreU (hn::Mul (hn::Max (hn::Sub (hn::LoadU (d, r.slowMemory.data() + i), level), zero), set (slowShare)), d, r.slowExcess.data() + i);
+                hn::StoreU (hn::IfThenElse (positive, fastPositive, fastNegative), d, r.fastKey.data() + i);
+                hn::StoreU (hn::IfThenElse (positive, slowPositive, slowNegative), d, r.slowKey.data() + i);
+            });
+        }
+    }
+
+    void DetectLevels (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
+                       std::array<LaneRows, DetectorMemories::numLanes>& rows, const size_t* lanes, int count, int begin, int end)
+    {
+        if (count >= 2)
+            DetectLevelsOf<2> (m, k, shapes, rows, lanes, begin, end);
+        else if (count == 1)
+            DetectLevelsOf<1> (m, k, shapes, rows, lanes, begin, end);
+    }
+
+    void StaticGains (const DetectorConstants& k, const ShapeRows& shapes, const Row& level, const Row& u, Row& gain, int begin, int end)
+    {
+        // As many lanes as a double vector holds, for the dB conversions.
+        const hn::Rebind<float, hn::ScalableTag<double>> d;
+        const auto set = [d] (float v) { return hn::Set (d, v); };
+        const auto clampTo = [&] (auto v, float lo, float hi) { return hn::Min (hn::Max (v, set (lo)), set (hi)); };
+        const auto zero = hn::Zero (d), one = set (1.0f);
+        const auto w = k.kneeWidthDb, R = k.ratio;
+        const auto split1 = k.thrDb - firstSplitBelowThresholdDb;
+        const auto split2 = std::max (k.thrDb - secondSplitBelowThresholdDb, split1 + 0.25f);
+
+        for (int i = begin; i < end; i += (int) hn::Lanes (d))
+        {
+            // Most of the time a level sits under the knee: no reduction, without the logarithm.
+            const auto lv = hn::LoadU (d, level.data() + i);
+            const auto belowKnee = hn::Lt (lv, set (k.belowKneeLevel));
+
+            if (hn::AllTrue (d, belowKnee))
+            {
+                hn::StoreU (one, d, gain.data() + i);
+                continue;
+            }
+
+            // levelToDb: 20 log10 of the level, at least -100 dB, within -120..60 dB.
+            const auto levelDb = clampTo (hn::Max (lanes::GainToDecibels (d, hn::Max (lv, set (1.0e-12f))), set (-100.0f)), -120.0f, 60.0f);
+
+            // The gain reduction: none below the knee, (1 - 1/R) of the excess above it, and a quadratic
+            // knee between (its curvature is fixed at 1).
+            const auto over = hn::Sub (levelDb, set (k.thrDb));
+            const auto above = hn::Sub (levelDb, hn::Add (hn::Div (over, set (R)), set (k.thrDb)));
+            const auto kneeShare = clampTo (hn::Div (hn::Add (over, set (w * 0.5f)), set (w)), 0.0f, 1.0f);
+            const auto knee = hn::Mul (hn::Mul (set (1.0f - 1.0f / R), hn::Mul (kneeShare, kneeShare)), set (w * 0.5f));
+            auto reduction = hn::IfThenElse (hn::Ge (over, set (w * 0.5f)), above, knee);
+            reduction = hn::IfThenElseZero (hn::Gt (over, set (-w * 0.5f)), reduction);
+
+            const auto f1 = clampTo (hn::Mul (hn::Max (hn::Sub (levelDb, set (split1)), zero), set (1.0f / splitFadeDb)), 0.0f, 1.0f);
+            const auto f2 = clampTo (hn::Mul (hn::Max (hn::Sub (levelDb, set (split2)), zero), set (1.0f / splitFadeDb)), 0.0f, 1.0f);
+            const auto A = hn::IfThenElse (hn::Ge (hn::LoadU (d, u.data() + i), zero), one, hn::LoadU (d, shapes.curveAsym.data() + i));
+            const auto split = hn::LoadU (d, shapes.curveSplit.data() + i);
+            reduction = hn::Mul (reduction, hn::Mul (hn::MulAdd (hn::Sub (split, one), f1, one), hn::MulAdd (hn::Sub (A, one), f2, one)));
+            reduction = clampTo (reduction, 0.0f, maxReductionDb);
+
+            const auto g = lanes::DecibelsToGain (d, hn::Neg (reduction));
+            hn::StoreU (hn::IfThenElse (hn::Or (belowKnee, hn::Le (reduction, zero)), one, g), d, gain.data() + i);
+        }
+    }
+
+    /** One follower's memories as plain values for the length of a stretch. */
+    using Follower = DetectorMemoryFields<float>;
+
+    /** attackStep: the envelope moved towards tgt2. */
+    HWY_INLINE void AttackStep (Follower& f, const LaneRows& r, int i, const DetectorConstants& k)
+    {
+        const auto env = f.envelope;
+        const auto tgt = r.attackTarget[i];
+        const auto rise = tgt - env;
+        const auto p = clamp (rise * r.attackScale[i], 0.0f, 1.0f);
+
+        // Both within 0..1, so the density needs no repair.
+        f.density = std::max (k.density * f.density, p);
+
+        if (f.inAttack == 0.0f)
+            f.attackHold = (float) k.attackHoldSamples;
+
+        // (0.3 c10 + 0.7 c11) p + (1 - p) c10, as c10 plus p times the difference.
+        const auto coef = clamp (k.fastAttack + (k.mixedAttack - k.fastAttack) * p, 1.0e-5f, 0.99999f);
+        const auto tgt2 = tgt + r.overshoot[i] * std::max (rise, 0.0f);
+
+        const auto power = k.attackPowers != nullptr ? k.attackPowers->at (r.attackCurve[(size_t) i], p) : lanes::FloatPow (coef, r.attackExponent[i]);
+
+        f.inAttack = 1.0f;
+        // Between the envelope and tgt2: within 0..64 once clamped.
+        f.envelope = clamp (tgt2 + (env - tgt2) * power, 0.0f, maxLevel);
+    }
+
+    /** releaseShoulders: from the release step's result, the envelope within target..env. */
+    HWY_INLINE float ReleaseShoulders (const Follower& f, float env, float target, float proposed, const DetectorConstants& k)
+    {
+        const auto span = std::max (f.releaseStartLevel - target, 0.0f);
+
+        if (span <= 1.0e-7f)
+            return proposed;
+
+        const auto t = f.releaseTime;
+        const auto u = clamp (t * k.tailClockScale, 0.0f, 1.0f);
+        auto v = proposed;
+
+        // The tail replaces whatever the shoulders give, so a shoulder is evaluated only before the tail.
+        if (u >= tailOnset)
+        {
+            const auto base = clamp (1.0f - (u - tailOnset) * (1.0f / 0.45f), 0.0f, 1.0f);
+            v = target + span * 1.8f * tailDepth * (base > 0.0f ? lanes::FloatPow (base, tailExponent) : 0.0f);
+        }
+        else if (t < shoulder1Length)
+        {
+            v = std::max (proposed, target + span * 1.8f * shoulder1Depth * k.shoulders->powerAt ((int) f.releaseSamples, t));
+        }
+        else if (t < shoulder1Length + shoulder2Length)
+        {
+            v = std::max (proposed, target + span * 2.2f * shoulder2Depth * k.shoulders->powerAt ((int) f.releaseSamples, t));
+        }
+
+        // The target is a level (0 or more) and the envelope at most 64, so this is also within 0..64.
+        return clamp (v, target, env);
+    }
+
+    /** The release side of the envelope step: the release target, step and shoulders. */
+    template <bool levelDependentCandidate>
+    HWY_INLINE void ReleaseSide (Follower& f, const LaneRows& r, int i, float releaseShapeBlend, bool linkedClassic,
+                                 float referenceShare, const DetectorConstants& k)
+    {
+        const auto env = f.envelope, level = r.level[i];
+
+        f.inAttack = 0.0f;
+        f.attackHold = 0.0f;
+        // The density and the peak memory stay within their ranges by construction: no repair needed.
+        f.density *= k.density;
+        f.peakMemory = std::max (k.peakMemory * f.peakMemory, level);
+
+        const auto ratio = clamp ((env - k.thrGain) * k.releaseOverThresholdScale, 0.0f, 1.0f); // f
+        const auto lr = std::min (env * k.levelRatioScale, 1.0f); // r; the envelope is 0 or more
+
+        // releaseTarget: on the release side the envelope is at least the level, and t adds
+        // non-negative terms to the level, so the target is the smaller of t and the envelope.
+        const auto ff = clamp ((env - k.thrGain) * k.targetOverThresholdScale, 0.0f, 1.0f);
+        const auto t = level + targetRaise * ff * r.slowExcess[i] + peakShare * std::max (f.peakMemory - level, 0.0f);
+        const auto target = std::min (env, t);
+        const auto d = env - target; // its own positive part
+
+        // The first sample of a release phase starts its clock and, per row, its reference and bump.
+        if (f.inRelease == 0.0f)
+        {
+            f.releaseTime = 0.0f;
+            f.releaseSamples = 0.0f;
+            f.releaseStartLevel = env;
+
+            if (linkedClassic)
+            {
+                f.releaseReference = level + linkedClassicReferenceShare * (env - level);
+            }
+            else
+            {
+                f.releaseReference = target + d * referenceShare;
+                f.releaseBump = releaseBumpStart * d;
+            }
+        }
+
+        // The linked Classic candidate's tauC = ((clamp (env / thrGain, 0, 1) x 0.14999998 + 0.85) x rf
+        // + (1 - rf)) x tauR, as its key: the key of tauR over that scale.
+        auto candidateCoefficient = k.releaseCandidate;
+
+        if (levelDependentCandidate && linkedClassic)
+            candidateCoefficient = lanes::FloatExp (k.candidateKey / ((lr * 0.14999998f + 0.85f) * k.rf + (1.0f - k.rf)));
+
+        const auto candidate = level + (env - level) * candidateCoefficient;
+
+        // E stays within 1..1.57 (density and f are within 0..1), so s1 = max (1/E, 0.3) x levelScale
+        // is levelScale / E: tau1 = tauR k1 s1 a has the key E / levelScale times that of tauR k1 a,
+        // floored where tau1 reaches its 10 ms minimum. tau2 = 1.2 k2 tauR E s1 a is 1.2 k2 tauR a
+        // levelScale (E s1 is the level scale).
+        const auto E = 1.0f + densityEffect * f.density + overThresholdEffect * ratio;
+        const auto perLevelScale = 1.0f / ((0.7f + 0.3f * lr) * k.rf + (1.0f - k.rf));
+        const auto c1 = std::max (lanes::FloatExp (std::max (E * perLevelScale * r.fastKey[i], k.fastReleaseFloorKey)), k.fastReleaseFloor);
+        const auto c2 = std::max (lanes::FloatExp (std::max (perLevelScale * r.slowKey[i], k.slowReleaseFloorKey)), k.slowReleaseFloor);
+
+        const auto x = std::min (d / std::max (f.releaseReference - target, 1.0e-9f), 1.0f); // 0 or more
+        const auto p = (3.0f - 2.0f * x) * x * x;
+
+        // Near the top of the release (p near 1) the slow coefficient dominates, near the target the fast one.
+        const auto g = k.releaseBlend->at (x);
+
+        // d, both coefficients and the bump are 0 or more (the bump starts so and decays), so nxt is
+        // never below the target.
+        const auto bump = f.releaseBump * k.releaseBump;
+        const auto nxt = target + d * (c1 + g * (c2 - c1)) + bump;
+        const auto z = releaseHoldBack * (1.0f - p);
+        const auto out = candidate + ((1.0f - z) * nxt + z * env - candidate) * releaseShapeBlend;
+
+        f.releaseReference = clamp (f.releaseReference, target, maxLevel);
+        f.releaseBump = clamp (bump, -maxLevel, maxLevel);
+        const auto stepped = clamp (clamp (out, target, env + f.releaseBump), 0.0f, maxLevel);
+
+        f.envelope = ReleaseShoulders (f, env, target, stepped, k);
+        f.releaseTime = std::min (f.releaseTime + k.secondsPerSample, 60.0f);
+        f.releaseSamples += 1.0f;
+        f.inRelease = 1.0f;
+    }
+
+    /** The envelope step of one follower at sample i. */
+    template <bool levelDependentCandidate>
+    HWY_INLINE void Follow (Follower& f, const LaneRows& r, int i, float releaseShapeBlend, bool linkedClassic,
+                            float referenceShare, const DetectorConstants& k)
+    {
+        const auto level = r.level[i];
+        const auto holding = f.attackHold >= 1.0f && f.envelope >= level;
+        f.slowMemory = r.slowMemory[i];
+
+        if (f.envelope < level || holding)
+        {
+            f.peakMemory = level;
+
+            // Holding, the envelope is at least the level and already within 0..64: it stays.
+            if (holding)
+                f.attackHold -= 1.0f;
+            else
+                AttackStep (f, r, i, k);
+
+            // The release reference stays as the last repair left it.
+            f.releaseBump = 0.0f;
+            f.inRelease = 0.0f;
+            f.releaseTime = 0.0f;
+            f.releaseSamples = 0.0f;
+            f.releaseStartLevel = f.envelope;
+        }
+        else
+        {
+            ReleaseSide<levelDependentCandidate> (f, r, i, releaseShapeBlend, linkedClassic, referenceShare, k);
+        }
+    }
+
+    /** One follower lane's memories and release row, held in locals (registers) for a stretch. */
+    struct Running
+    {
+        Follower f;
+        LaneRows* rows;
+        bool linkedClassic;
+        float referenceShare;
+        size_t lane;
+
+        Running (DetectorMemories& m, const DetectorConstants& k, std::array<LaneRows, DetectorMemories::numLanes>& all, size_t l)
+            : rows (&all[l]), linkedClassic (k.releaseLanes.linkedClassic[l] != 0.0f), referenceShare (k.releaseLanes.referenceShare[l]), lane (l)
+        {
+#define TORVEL_LOAD_FIELD(name) f.name = m.name[lane];
+            TORVEL_DETECTOR_MEMORY_FIELDS (TORVEL_LOAD_FIELD)
+#undef TORVEL_LOAD_FIELD
+        }
+
+        void storeInto (DetectorMemories& m) const
+        {
+#define TORVEL_STORE_FIELD(name) m.name[lane] = f.name;
+            TORVEL_DETECTOR_MEMORY_FIELDS (TORVEL_STORE_FIELD)
+#undef TORVEL_STORE_FIELD
+        }
+
+        template <bool levelDependentCandidate>
+        HWY_INLINE void step (int i, const ShapeRows& shapes, const DetectorConstants& k)
+        {
+            Follow<levelDependentCandidate> (f, *rows, i, shapes.releaseShapeBlend[(size_t) i], linkedClassic, referenceShare, k);
+            rows->envelope[(size_t) i] = f.envelope;
+        }
+    };
+
+    /** The followers of lanes, each its own chain of steps: two side by side let the processor work
+        on both chains at once.
+    */
+    template <bool levelDependentCandidate>
+    void FollowLanes (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
+                      std::array<LaneRows, DetectorMemories::numLanes>& rows, const size_t* lanes, int count, int begin, int end)
+    {
+        for (; count >= 2; count -= 2, lanes += 2)
+        {
+            Running a (m, k, rows, lanes[0]), b (m, k, rows, lanes[1]);
+
+            for (int i = begin; i < end; ++i)
+            {
+                a.step<levelDependentCandidate> (i, shapes, k);
+                b.step<levelDependentCandidate> (i, shapes, k);
+            }
+
+            a.storeInto (m);
+            b.storeInto (m);
+        }
+
+        if (count == 1)
+        {
+            Running a (m, k, rows, lanes[0]);
+
+            for (int i = begin; i < end; ++i)
+                a.step<levelDependentCandidate> (i, shapes, k);
+
+            a.storeInto (m);
+        }
+    }
+
+    void FollowEnvelopes (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
+                          std::array<LaneRows, DetectorMemories::numLanes>& rows, const std::array<bool, DetectorMemories::numLanes>& lanes,
+                          int begin, int end)
+    {
+        // The dual-mono pair side by side, the linked follower on its own.
+        size_t running[DetectorMemories::numLanes] {};
+        int count = 0;
+
+        for (auto lane = lanes.size(); lane-- > 0;)
+            if (lanes[lane])
+                running[count++] = lane;
+
+        if (k.rf > 1.0e-6f)
+            FollowLanes<true> (m, k, shapes, rows, running, count, begin, end);
+        else
+            FollowLanes<false> (m, k, shapes, rows, running, count, begin, end);
+    }
+}
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+#include "dsp/SimdTarget.h"
+
+static_assert ((HWY_TARGETS & (HWY_SCALAR | HWY_SSE4 | HWY_AVX2)) == (HWY_SCALAR | HWY_SSE4 | HWY_AVX2),
+               "the kernels are dispatched to the x86-64 baseline (without -m flags), SSE4 and AVX2");
+
+namespace DetectorKernel
+{
+    namespace
+    {
+        /** The kernel built for the instruction set the engine runs on. */
+        template <typename Function>
+        Function forCurrentTarget (Function baseline, Function sse4, Function avx2) noexcept
+        {
+            switch (SimdTarget::current())
+            {
+                case SimdTarget::avx2: return avx2;
+                case SimdTarget::sse4: return sse4;
+                case SimdTarget::baseline: break;
+            }
+
+            return baseline;
+        }
+
+#define TORVEL_KERNEL(name) forCurrentTarget (&N_SCALAR::name, &N_SSE4::name, &N_AVX2::name)
+    }
+
+    void detectLevels (DetectorMemories& memories, const DetectorConstants& constants, const ShapeRows& shapes,
+                       std::array<LaneRows, DetectorMemories::numLanes>& rows, const size_t* lanes, int count, int begin, int end) noexcept
+    {
+        TORVEL_KERNEL (DetectLevels) (memories, constants, shapes, rows, lanes, count, begin, end);
+    }
+
+    void staticGains (const DetectorConstants& constants, const ShapeRows& shapes, const Row& level, const Row& u, Row& gain,
+                      int begin, int end) noexcept
+    {
+        TORVEL_KERNEL (StaticGains) (constants, shapes, level, u, gain, begin, end);
+    }
+
+    void followEnvelopes (DetectorMemories& memories, const DetectorConstants& constants, const ShapeRows& shapes,
+                          std::array<LaneRows, DetectorMemories::numLanes>& rows, const std::array<bool, DetectorMemories::numLanes>& lanes,
+                          int begin, int end) noexcept
+    {
+        TORVEL_KERNEL (FollowEnvelopes) (memories, constants, shapes, rows, lanes, begin, end);
+    }
+
+#undef TORVEL_KERNEL
+}
+#endif
