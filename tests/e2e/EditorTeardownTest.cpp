@@ -94,6 +94,30 @@ namespace
         EXPECT_EQ (Pictures::differingPixels (second.restingPicture(), picture, EditorTargets::movingAreas()), 0);
     }
 
+    // With the last instance gone the bundle's framework shuts down, and with it go the typefaces and
+    // the shadow and panel images the editors drew from; a new instance starts the framework again,
+    // and its editor draws from them made afresh.
+    TEST (EditorTeardown, AnEditorOpenedAfterTheLastInstanceHasGoneDrawsAsBefore)
+    {
+        const auto pictureWithInfoPanel = [] (HostedEditor& editor)
+        {
+            return XInput::key ("i") ? editor.restingPicture() : juce::Image();
+        };
+
+        juce::Image before;
+        {
+            HostedEditor first;
+            ASSERT_TRUE (first.getError().isEmpty()) << first.getError();
+            ASSERT_TRUE (XInput::isAvailable());
+            before = pictureWithInfoPanel (first);
+            ASSERT_TRUE (before.isValid());
+        }
+
+        HostedEditor second;
+        ASSERT_TRUE (second.getError().isEmpty()) << second.getError();
+        EXPECT_EQ (Pictures::differingPixels (pictureWithInfoPanel (second), before, EditorTargets::movingAreas()), 0);
+    }
+
     // The framework's VST3 wrapper (7.0.5) forgot the host's run loop when either of two views
     // attached to it closed; the plug-in is built with that mended (plugin/Vst3RunLoopMend.cmake).
     TEST (EditorTeardown, ClosingOneOfTwoOpenEditorsLeavesTheOtherWorking)

@@ -5,7 +5,7 @@
 #include <array>
 
 /** Drawing helpers shared by the panel-like widgets: rounded rectangles with four radii, the stack
-    blur, blurred shadow images cached for the life of the process, and the standard shadowed panel.
+    blur, blurred shadow images cached while the framework runs, and the standard shadowed panel.
     Message thread only (they run inside paint calls).
 */
 
@@ -32,7 +32,7 @@ juce::Image makeShadowImage (int width, int height, float cornerRadius, juce::Co
 int shadowImageMargin (int radius);
 
 /** The process-wide cached shadow image for these values, made on the first request. The reference
-    stays valid for the life of the process. */
+    stays valid until the framework shuts down (see FrameworkLifetime). */
 const juce::Image& getCachedShadowImage (int width, int height, float cornerRadius, juce::Colour colour, int radius);
 
 /** Draws one shadow layer of the panel grown by `spread` and moved down by `offset`, through its

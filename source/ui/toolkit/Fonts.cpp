@@ -1,32 +1,52 @@
 #include "Fonts.h"
+#include "FrameworkLifetime.h"
 #include "GlyphFallbackTypeface.h"
 
 #include <BinaryData.h>
 
 namespace
 {
-    // Heap-held and never released, so the typefaces stay valid for text drawn during static
-    // destruction too.
-    juce::Typeface::Ptr& keepForever (juce::Typeface::Ptr typeface)
+    // A typeface is made at its first request and kept until the framework shuts down. One the
+    // framework could not read stays null rather than being tried again for every text.
+    struct TypefaceSlot
     {
-        return *new juce::Typeface::Ptr (std::move (typeface));
+        juce::Typeface::Ptr typeface;
+        bool made = false;
+    };
+
+    struct EmbeddedTypefaceSlots
+    {
+        TypefaceSlot medium, light, bold, jost, mediumWithFallback;
+    };
+
+    template <typename Maker>
+    juce::Typeface::Ptr makeOnce (TypefaceSlot EmbeddedTypefaceSlots::* which, Maker&& make)
+    {
+        auto& slot = FrameworkLifetime<EmbeddedTypefaceSlots>::get().*which;
+
+        if (! slot.made)
+        {
+            slot.typeface = make();
+            slot.made = true;
+        }
+
+        return slot.typeface;
     }
 
-    juce::Typeface::Ptr& makeOnce (const char* data, int size)
+    juce::Typeface::Ptr makeOnce (TypefaceSlot EmbeddedTypefaceSlots::* which, const char* data, int size)
     {
-        return keepForever (juce::Typeface::createSystemTypefaceFor (data, (size_t) size));
+        return makeOnce (which, [data, size] { return juce::Typeface::createSystemTypefaceFor (data, (size_t) size); });
     }
 
     // The framework's font typefaces draw their missing-glyph box for a character they lack, so its
     // per-character fallback never runs for them; this face hands those characters on to it.
     juce::Typeface::Ptr getMontserratMediumWithFallbackTypeface()
     {
-        static auto& typeface = keepForever ([]() -> juce::Typeface::Ptr
+        return makeOnce (&EmbeddedTypefaceSlots::mediumWithFallback, []() -> juce::Typeface::Ptr
         {
             auto medium = getMontserratMediumTypeface();
             return medium != nullptr ? new GlyphFallbackTypeface (medium) : nullptr;
-        }());
-        return typeface;
+        });
     }
 
     const juce::String& montserratFamily()      { static const juce::String name ("Montserrat");       return name; }
@@ -48,26 +68,22 @@ namespace
 
 juce::Typeface::Ptr getMontserratMediumTypeface()
 {
-    static auto& typeface = makeOnce (BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize);
-    return typeface;
+    return makeOnce (&EmbeddedTypefaceSlots::medium, BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize);
 }
 
 juce::Typeface::Ptr getMontserratLightTypeface()
 {
-    static auto& typeface = makeOnce (BinaryData::MontserratLight_ttf, BinaryData::MontserratLight_ttfSize);
-    return typeface;
+    return makeOnce (&EmbeddedTypefaceSlots::light, BinaryData::MontserratLight_ttf, BinaryData::MontserratLight_ttfSize);
 }
 
 juce::Typeface::Ptr getMontserratBoldTypeface()
 {
-    static auto& typeface = makeOnce (BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize);
-    return typeface;
+    return makeOnce (&EmbeddedTypefaceSlots::bold, BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize);
 }
 
 juce::Typeface::Ptr getJostBlackTypeface()
 {
-    static auto& typeface = makeOnce (BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize);
-    return typeface;
+    return makeOnce (&EmbeddedTypefaceSlots::jost, BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize);
 }
 
 juce::Font makeMontserratFont (float height)

@@ -4,14 +4,14 @@
 
 /** The four embedded typefaces and the font makers through which every widget gets its fonts.
 
-    Each typeface is made once per process from the font file carried in the library and kept alive
-    until the process ends (it outlives the library's static destruction). The makers give the
-    typeface to the font directly, so a font never needs a look-and-feel to find it. Any thread may
-    make the first request; in practice every caller runs on the message thread.
+    Each typeface is made from the font file carried in the library at its first request and kept
+    until the framework shuts down (see FrameworkLifetime), then made again for the next session. The
+    makers give the typeface to the font directly, so a font never needs a look-and-feel to find it.
+    Message thread only.
 */
 
-/** The embedded typefaces; each call returns a new reference to the same object. Null only when the
-    framework cannot read the embedded font data. */
+/** The embedded typefaces; each call while the framework runs returns a new reference to the same
+    object. Null only when the framework cannot read the embedded font data. */
 juce::Typeface::Ptr getMontserratMediumTypeface();
 juce::Typeface::Ptr getMontserratLightTypeface();
 juce::Typeface::Ptr getMontserratBoldTypeface();

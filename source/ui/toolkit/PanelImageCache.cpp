@@ -1,4 +1,5 @@
 #include "PanelImageCache.h"
+#include "FrameworkLifetime.h"
 
 #include <array>
 #include <cmath>
@@ -96,14 +97,18 @@ namespace
                  bitsOf (style.cornerRadius), bitsOf (style.outlineWidth) };
     }
 
-    // Heap-held and never destroyed, like the shadow images. Entries are never removed either: panel
-    // sizes come from the layout (the editor's panels, the dialogs and the preset menu, whose heights
-    // follow their message and their row count), each once per device scale in use, and an image is
-    // 4 bytes a device pixel (the developer panel's 576 x 328: 0.76 MB at 1x, 3 MB at 2x).
+    // Kept until the framework shuts down, like the shadow images, and no entry is removed before:
+    // panel sizes come from the layout (the editor's panels, the dialogs and the preset menu, whose
+    // heights follow their message and their row count), each once per device scale in use, and an
+    // image is 4 bytes a device pixel (the developer panel's 576 x 328: 0.76 MB at 1x, 3 MB at 2x).
+    struct PanelImages
+    {
+        std::map<PanelImageKey, juce::Image> images;
+    };
+
     std::map<PanelImageKey, juce::Image>& panelImages()
     {
-        static auto& images = *new std::map<PanelImageKey, juce::Image>();
-        return images;
+        return FrameworkLifetime<PanelImages>::get().images;
     }
 
     juce::Image makePanelImage (const DevicePlacement& placement, juce::Rectangle<float> panel, const PanelShadowStyle& style)

@@ -1,4 +1,5 @@
 #include "DrawingPrimitives.h"
+#include "FrameworkLifetime.h"
 
 #include <map>
 #include <tuple>
@@ -11,12 +12,15 @@ namespace
     // Width, height, corner radius in hundredths of a pixel, blur radius, ARGB colour.
     using ShadowKey = std::tuple<juce::int32, juce::int32, juce::int32, juce::int32, juce::int32>;
 
-    // Heap-held and never destroyed, so panels painted during static destruction still find their
-    // images. Entries live for the process: a panel size that shows once tends to show again.
+    // Entries live until the framework shuts down: a panel size that shows once tends to show again.
+    struct ShadowImages
+    {
+        std::map<ShadowKey, juce::Image> images;
+    };
+
     std::map<ShadowKey, juce::Image>& shadowImages()
     {
-        static auto& images = *new std::map<ShadowKey, juce::Image>();
-        return images;
+        return FrameworkLifetime<ShadowImages>::get().images;
     }
 }
 
