@@ -5,7 +5,9 @@
 //                               typefaces, images and shadows the later ones find made already
 //   HostedEditorMessageThread   the host's message thread over 10 s with the editor open and the
 //                               meters moving, by the thread's CPU time: "core_percent" is its share
-//                               of one core (the plug-in's editor runs on the host's message thread)
+//                               of one core (the plug-in's editor runs on the host's message thread);
+//                               "closed_core_percent" is the same over 10 s before the editor opens,
+//                               what the host and the processor cost without it
 #include "BenchmarkMain.h"
 #include "EditorSession.h"
 #include "MessageLoop.h"
@@ -84,32 +86,46 @@ namespace
         state.counters["first_open_ms"] = firstOpening * 1000.0;
     }
 
+    /** The message thread's share of one core while it runs the message loop for the measured time. */
+    double messageThreadShare()
+    {
+        const auto cpuBefore = currentThreadCpuSeconds();
+        const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
+        runMessageLoopFor (measuredMs);
+        return (currentThreadCpuSeconds() - cpuBefore) / ((juce::Time::getMillisecondCounterHiRes() - wallBefore) / 1000.0);
+    }
+
     void messageThread (benchmark::State& state)
     {
         EditorSession session (juce::File (TORVEL_VST3_BUNDLE));
 
-        if (! session.isLoaded() || ! session.openEditor()
+        if (! session.isLoaded())
+        {
+            state.SkipWithError (session.getError().toRawUTF8());
+            return;
+        }
+
+        session.getAudio().start();
+        runMessageLoopFor (settleMs);
+        const auto closedShare = messageThreadShare();
+
+        if (! session.openEditor()
             || ! TestSupport::pumpMessagesUntil ([&session] { return session.getWindow()->isEditorPainted(); }, showTimeoutMs))
         {
             state.SkipWithError ("The editor did not show");
             return;
         }
 
-        session.getAudio().start();
         session.getWindow()->giveKeyboardToEditor();
         runMessageLoopFor (settleMs);
 
         double share = 0.0;
 
         for (auto _ : state)
-        {
-            const auto cpuBefore = currentThreadCpuSeconds();
-            const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
-            runMessageLoopFor (measuredMs);
-            share = (currentThreadCpuSeconds() - cpuBefore) / ((juce::Time::getMillisecondCounterHiRes() - wallBefore) / 1000.0);
-        }
+            share = messageThreadShare();
 
         state.counters["core_percent"] = share * 100.0;
+        state.counters["closed_core_percent"] = closedShare * 100.0;
     }
 
     void registerBenchmarks()

@@ -7,6 +7,7 @@
 #include "ui/toolkit/AaxAutomation.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/HalfScaleArtwork.h"
+#include "ui/toolkit/TicksInStep.h"
 
 #include <BinaryData.h>
 
@@ -328,6 +329,9 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
 
     poller.start();
     startTimer (60000);
+    // Built over many milliseconds, the meters, the sidechain control and the two pollers started
+    // at odd moments; in step they wake the message thread once every 16 ms instead of once each.
+    Ostrel::ui::restartTicksInStep (*this, [this] { restartTicks(); });
     updatePanelToggleButton();
 
     setWantsKeyboardFocus (true);
@@ -549,6 +553,15 @@ void TorvelAudioProcessorEditor::bindScHpfControl()
         },
         [parameter] { if (parameter != nullptr) parameter->beginChangeGesture(); },
         [parameter] { if (parameter != nullptr) parameter->endChangeGesture(); });
+}
+
+void TorvelAudioProcessorEditor::restartTicks()
+{
+    processor.restartPollerTicks();
+    poller.start();
+    grMeter.restartTicks();
+    peakMeter.restartTicks();
+    scHpfControl.restartTicks();
 }
 
 void TorvelAudioProcessorEditor::grabKeyboardFocusOnceShowing()

@@ -107,6 +107,7 @@ private:
     void attachSlider (int slot, const juce::String& parameterId, InteractiveSlider& slider);
     void attachButton (int slot, const juce::String& parameterId, juce::Button& button);
     void bindScHpfControl();
+    void restartTicks();
     void buildDevPanel();
     void layoutPanels();
     void cancelOwnAnimations();
