@@ -28,6 +28,8 @@ namespace
 //==============================================================================
 TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
     : ostAaxAutomation::Editor (p),
+      backgroundDecode (BinaryData::Torvel_BG_png, BinaryData::Torvel_BG_pngSize),
+      vintageDecode (BinaryData::Torvel_BG_VINTAGE_png, BinaryData::Torvel_BG_VINTAGE_pngSize),
       poller ([this] { handleAsyncUpdate(); }),
       processor (p),
       presetLibrary (p.getPresetLibrary()),
@@ -79,8 +81,8 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
         rescanPresets();
 
     // Artwork: drawn from 1664 x 960 images at half scale.
-    backgroundImage = juce::ImageCache::getFromMemory (BinaryData::Torvel_BG_png, BinaryData::Torvel_BG_pngSize);
-    vintageImage = juce::ImageCache::getFromMemory (BinaryData::Torvel_BG_VINTAGE_png, BinaryData::Torvel_BG_VINTAGE_pngSize);
+    backgroundImage = backgroundDecode.take();
+    vintageImage = vintageDecode.take();
     modBackground.setImage (vintageImage);
     addChildComponent (modBackground);
     modBackground.setInterceptsMouseClicks (false, false);
