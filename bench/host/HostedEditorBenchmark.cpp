@@ -7,7 +7,9 @@
 //                               meters moving, by the thread's CPU time: "core_percent" is its share
 //                               of one core (the plug-in's editor runs on the host's message thread);
 //                               "closed_core_percent" is the same over 10 s before the editor opens,
-//                               what the host and the processor cost without it
+//                               what the host and the processor cost without it, and
+//                               "empty_window_core_percent" with an empty host window of the
+//                               editor's size instead, what the host's own window costs
 #include "BenchmarkMain.h"
 #include "EditorSession.h"
 #include "MessageLoop.h"
@@ -27,6 +29,7 @@ namespace
     constexpr int showTimeoutMs = 10000;
     constexpr int measuredMs = 10000;
     constexpr int settleMs = 300;
+    constexpr int editorWidth = 832, editorHeight = 480;
 
     /** One row across the middle of the editor: black until the plug-in's first paint reaches the
         screen (the host paints its frame black), the artwork after. */
@@ -108,6 +111,19 @@ namespace
         session.getAudio().start();
         runMessageLoopFor (settleMs);
         const auto closedShare = messageThreadShare();
+        const auto emptyWindowShare = []
+        {
+            juce::Component content;
+            content.setSize (editorWidth, editorHeight);
+            juce::DocumentWindow window ("Torvel", juce::Colours::black, juce::DocumentWindow::closeButton, true);
+            window.setUsingNativeTitleBar (true);
+            window.setContentNonOwned (&content, true);
+            window.setTopLeftPosition (40, 40);
+            window.setVisible (true);
+            window.toFront (true);
+            runMessageLoopFor (settleMs);
+            return messageThreadShare();
+        }();
 
         if (! session.openEditor()
             || ! TestSupport::pumpMessagesUntil ([&session] { return session.getWindow()->isEditorPainted(); }, showTimeoutMs))
@@ -126,6 +142,7 @@ namespace
 
         state.counters["core_percent"] = share * 100.0;
         state.counters["closed_core_percent"] = closedShare * 100.0;
+        state.counters["empty_window_core_percent"] = emptyWindowShare * 100.0;
     }
 
     void registerBenchmarks()
