@@ -5,7 +5,11 @@
 //                               typefaces, images and shadows the later ones find made already
 //   HostedEditorMessageThread   the host's message thread over 10 s with the editor open and the
 //                               meters moving, by the thread's CPU time: "core_percent" is its share
-//                               of one core (the plug-in's editor runs on the host's message thread)
+//                               of one core (the plug-in's editor runs on the host's message thread);
+//                               "closed_core_percent" is the same over 10 s before the editor opens,
+//                               what the host and the processor cost without it, and
+//                               "empty_window_core_percent" with an empty host window of the
+//                               editor's size instead, what the host's own window costs
 #include "BenchmarkMain.h"
 #include "EditorSession.h"
 #include "MessageLoop.h"
@@ -25,6 +29,7 @@ namespace
     constexpr int showTimeoutMs = 10000;
     constexpr int measuredMs = 10000;
     constexpr int settleMs = 300;
+    constexpr int editorWidth = 832, editorHeight = 480;
 
     /** One row across the middle of the editor: black until the plug-in's first paint reaches the
         screen (the host paints its frame black), the artwork after. */
@@ -84,32 +89,60 @@ namespace
         state.counters["first_open_ms"] = firstOpening * 1000.0;
     }
 
+    /** The message thread's share of one core while it runs the message loop for the measured time. */
+    double messageThreadShare()
+    {
+        const auto cpuBefore = currentThreadCpuSeconds();
+        const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
+        runMessageLoopFor (measuredMs);
+        return (currentThreadCpuSeconds() - cpuBefore) / ((juce::Time::getMillisecondCounterHiRes() - wallBefore) / 1000.0);
+    }
+
     void messageThread (benchmark::State& state)
     {
         EditorSession session (juce::File (TORVEL_VST3_BUNDLE));
 
-        if (! session.isLoaded() || ! session.openEditor()
+        if (! session.isLoaded())
+        {
+            state.SkipWithError (session.getError().toRawUTF8());
+            return;
+        }
+
+        session.getAudio().start();
+        runMessageLoopFor (settleMs);
+        const auto closedShare = messageThreadShare();
+        const auto emptyWindowShare = []
+        {
+            juce::Component content;
+            content.setSize (editorWidth, editorHeight);
+            juce::DocumentWindow window ("Torvel", juce::Colours::black, juce::DocumentWindow::closeButton, true);
+            window.setUsingNativeTitleBar (true);
+            window.setContentNonOwned (&content, true);
+            window.setTopLeftPosition (40, 40);
+            window.setVisible (true);
+            window.toFront (true);
+            runMessageLoopFor (settleMs);
+            return messageThreadShare();
+        }();
+
+        if (! session.openEditor()
             || ! TestSupport::pumpMessagesUntil ([&session] { return session.getWindow()->isEditorPainted(); }, showTimeoutMs))
         {
             state.SkipWithError ("The editor did not show");
             return;
         }
 
-        session.getAudio().start();
         session.getWindow()->giveKeyboardToEditor();
         runMessageLoopFor (settleMs);
 
         double share = 0.0;
 
         for (auto _ : state)
-        {
-            const auto cpuBefore = currentThreadCpuSeconds();
-            const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
-            runMessageLoopFor (measuredMs);
-            share = (currentThreadCpuSeconds() - cpuBefore) / ((juce::Time::getMillisecondCounterHiRes() - wallBefore) / 1000.0);
-        }
+            share = messageThreadShare();
 
         state.counters["core_percent"] = share * 100.0;
+        state.counters["closed_core_percent"] = closedShare * 100.0;
+        state.counters["empty_window_core_percent"] = emptyWindowShare * 100.0;
     }
 
     void registerBenchmarks()

@@ -20,7 +20,8 @@ public:
     explicit MessageThreadPoller (std::function<void()>&& callbackToRun);
     ~MessageThreadPoller() override;
 
-    /** Starts ticking every 16 ms (message thread). */
+    /** Starts ticking every 16 ms (message thread); on a running poller, starts the period afresh from
+        now. */
     void start();
 
     /** Stops ticking and drops any request, so nothing runs afterwards (message thread). */

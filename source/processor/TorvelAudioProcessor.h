@@ -67,6 +67,10 @@ public:
     /** Asks for one change message on the next poller tick; any thread, two atomic operations. */
     void requestUiRefresh() noexcept;
 
+    /** Starts the poller's 16 ms period afresh from now, so that an editor can put its own 16 ms
+        timers in step with it (message thread). */
+    void restartPollerTicks() { poller.start(); }
+
     /** The host parameters. */
     juce::AudioProcessorValueTreeState& getParameters() noexcept { return parameters; }
 

@@ -7,6 +7,7 @@
 #include "ui/toolkit/AaxAutomation.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/HalfScaleArtwork.h"
+#include "ui/toolkit/TicksInStep.h"
 
 #include <BinaryData.h>
 
@@ -27,6 +28,8 @@ namespace
 //==============================================================================
 TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
     : ostAaxAutomation::Editor (p),
+      backgroundDecode (BinaryData::Torvel_BG_png, BinaryData::Torvel_BG_pngSize),
+      vintageDecode (BinaryData::Torvel_BG_VINTAGE_png, BinaryData::Torvel_BG_VINTAGE_pngSize),
       poller ([this] { handleAsyncUpdate(); }),
       processor (p),
       presetLibrary (p.getPresetLibrary()),
@@ -78,8 +81,8 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
         rescanPresets();
 
     // Artwork: drawn from 1664 x 960 images at half scale.
-    backgroundImage = juce::ImageCache::getFromMemory (BinaryData::Torvel_BG_png, BinaryData::Torvel_BG_pngSize);
-    vintageImage = juce::ImageCache::getFromMemory (BinaryData::Torvel_BG_VINTAGE_png, BinaryData::Torvel_BG_VINTAGE_pngSize);
+    backgroundImage = backgroundDecode.take();
+    vintageImage = vintageDecode.take();
     modBackground.setImage (vintageImage);
     addChildComponent (modBackground);
     modBackground.setInterceptsMouseClicks (false, false);
@@ -328,6 +331,9 @@ TorvelAudioProcessorEditor::TorvelAudioProcessorEditor (TorvelAudioProcessor& p)
 
     poller.start();
     startTimer (60000);
+    // Built over many milliseconds, the meters, the sidechain control and the two pollers started
+    // at odd moments; in step they wake the message thread once every 16 ms instead of once each.
+    Ostrel::ui::restartTicksInStep (*this, [this] { restartTicks(); });
     updatePanelToggleButton();
 
     setWantsKeyboardFocus (true);
@@ -549,6 +555,15 @@ void TorvelAudioProcessorEditor::bindScHpfControl()
         },
         [parameter] { if (parameter != nullptr) parameter->beginChangeGesture(); },
         [parameter] { if (parameter != nullptr) parameter->endChangeGesture(); });
+}
+
+void TorvelAudioProcessorEditor::restartTicks()
+{
+    processor.restartPollerTicks();
+    poller.start();
+    grMeter.restartTicks();
+    peakMeter.restartTicks();
+    scHpfControl.restartTicks();
 }
 
 void TorvelAudioProcessorEditor::grabKeyboardFocusOnceShowing()

@@ -5,6 +5,7 @@
 #include "processor/MessageThreadPoller.h"
 #include "processor/TorvelAudioProcessor.h"
 #include "ui/toolkit/AaxAutomationEditor.h"
+#include "ui/toolkit/ArtworkDecode.h"
 #include "ui/toolkit/BarButton.h"
 #include "ui/toolkit/EphemeralOverlay.h"
 #include "ui/toolkit/GRLedBar.h"
@@ -107,6 +108,7 @@ private:
     void attachSlider (int slot, const juce::String& parameterId, InteractiveSlider& slider);
     void attachButton (int slot, const juce::String& parameterId, juce::Button& button);
     void bindScHpfControl();
+    void restartTicks();
     void buildDevPanel();
     void layoutPanels();
     void cancelOwnAnimations();
@@ -187,6 +189,9 @@ private:
     void updateDevPage();
 
     //==============================================================================
+    // First, so that the two backgrounds decode side by side while the rest is built.
+    ArtworkDecode backgroundDecode, vintageDecode;
+
     Ostrel::rt::MessageThreadPoller poller;
     TorvelAudioProcessor& processor;
 

@@ -28,6 +28,11 @@ LedBarMeter::~LedBarMeter()
     stopTimer();
 }
 
+void LedBarMeter::restartTicks()
+{
+    startTimer (tickMs);
+}
+
 float LedBarMeter::getDisplayedDb (int channel) const noexcept
 {
     return displayedDb[channel == 0 ? 0 : 1];

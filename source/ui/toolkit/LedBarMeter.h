@@ -39,6 +39,9 @@ public:
 
     /** Reads the source, steps the ballistics and the LEDs, and repaints when an LED changed. */
     void timerCallback() override;
+
+    /** Starts the 16 ms period afresh from now. */
+    void restartTicks();
     void paint (juce::Graphics&) override;
 
     /** The value shown for channel 0 or 1 after the ballistics, in dB. */

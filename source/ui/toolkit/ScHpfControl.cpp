@@ -53,6 +53,12 @@ void ScHpfControl::bind (std::function<float()> newGetValue, std::function<void 
     startTimer (pollMs);
 }
 
+void ScHpfControl::restartTicks()
+{
+    if (isTimerRunning())
+        startTimer (pollMs);
+}
+
 double ScHpfControl::millisecondCounterHiRes() const { return juce::Time::getMillisecondCounterHiRes(); }
 
 float ScHpfControl::readValue() const

@@ -23,6 +23,9 @@ public:
     void bind (std::function<float()> getValue, std::function<void (float)> setValue,
                std::function<void()> beginGesture, std::function<void()> endGesture);
 
+    /** Once bound, starts the 16 ms poll's period afresh from now; unbound, does nothing. */
+    void restartTicks();
+
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
