@@ -501,8 +501,15 @@ void Detector::filterSidechain (SidechainFilters::Topology& topology, const std:
                                 const ChunkControls& controls, int begin, int end, std::array<ChunkArray, 2>& filtered) noexcept
 {
     SidechainFilters::Stretch<c> filters (topology);
+    const auto run = [&] (auto amountsAt)
+    {
+        for (int i = begin; i < end; ++i)
+            filters.process (ChannelPair::load<c> (u[0], u[1], i), amountsAt (i)).template store<c> (filtered[0].data(), filtered[1].data(), i);
+    };
 
-    for (int i = begin; i < end; ++i)
-        filters.process (ChannelPair::load<c> (u[0], u[1], i), sidechainAmounts (controls, i))
-            .template store<c> (filtered[0].data(), filtered[1].data(), i);
+    // Amounts that hold still have the first sample's values throughout.
+    if (controls.highPass.isRamping() || controls.lowPass.isRamping())
+        run ([&] (int i) { return sidechainAmounts (controls, i); });
+    else
+        run ([held = sidechainAmounts (controls, begin)] (int) { return held; });
 }
