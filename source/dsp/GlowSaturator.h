@@ -5,7 +5,6 @@
 #include "FilterChain.h"
 #include "GlowKernel.h"
 
-#include <algorithm>
 #include <array>
 
 /** GLOW: odd-harmonic saturation. Two Chebyshev shapers around a biased soft-clip blend, a colour EQ
