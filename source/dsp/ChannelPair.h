@@ -58,8 +58,8 @@ struct ChannelPair
     friend ChannelPair greater (ChannelPair a, ChannelPair b) noexcept { return { _mm_cmpgt_ps (a.v, b.v) }; }
     friend ChannelPair greaterOrEqual (ChannelPair a, ChannelPair b) noexcept { return { _mm_cmpge_ps (a.v, b.v) }; }
 
-    /** True when the mask is set in lane 0 or 1. */
-    friend bool anyChannel (ChannelPair mask) noexcept { return (_mm_movemask_ps (mask.v) & 3) != 0; }
+    /** True when the mask is set in any lane (unused lanes must hold harmless values). */
+    friend bool anyLane (ChannelPair mask) noexcept { return _mm_movemask_ps (mask.v) != 0; }
 
     /** Lanes set in both masks. */
     friend ChannelPair operator& (ChannelPair a, ChannelPair b) noexcept { return { _mm_and_ps (a.v, b.v) }; }

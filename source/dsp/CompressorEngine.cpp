@@ -318,21 +318,27 @@ void CompressorEngine::processPreGain (int c, const std::array<const float*, 2>&
             inputTransformer.process (u, c, transformerBegin, transformerEnd, amountAt);
         });
 
+    // The Vintage drive and the pad hold nothing from sample to sample: four samples of a channel at a time.
     const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);
 
-    withRampAt (b.vintage, offset, [&] (auto vintageAt)
+    for (int i = vintageBegin; i < vintageEnd; ++i)
+        stageAmounts[(size_t) i] = b.vintage.at (offset + i);
+
+    for (int k = 0; k < c; ++k)
     {
-        for (int k = 0; k < c; ++k)
+        auto* x = u[(size_t) k];
+
+        for (int i = 0; i < vintageBegin; ++i)
+            x[i] *= DspMath::minus3Db;
+
+        forEachFourSamples (x, x, vintageBegin, vintageEnd, [this] (ChannelPair v, auto lanes)
         {
-            auto* x = u[(size_t) k];
+            return VintageColour::firstStage (v, lanes (stageAmounts.data())) * DspMath::minus3Db;
+        });
 
-            for (int i = vintageBegin; i < vintageEnd; ++i)
-                x[i] = VintageColour::firstStage (x[i], vintageAt (i));
-
-            for (int i = 0; i < length; ++i)
-                x[i] *= DspMath::minus3Db;
-        }
-    });
+        for (int i = vintageEnd; i < length; ++i)
+            x[i] *= DspMath::minus3Db;
+    }
 }
 
 void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out, const std::array<const float*, 2>& dry,
@@ -352,18 +358,17 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
 
     const auto [smashBegin, smashEnd] = activeStretch (smashAmounts.data(), length, held.smash);
 
-    withChannelCount (c, [&] (auto channels)
-    {
-        constexpr int nc = decltype (channels)::value;
-
+    // SMASH holds nothing from sample to sample: four samples of a channel at a time.
+    if (smashBegin < smashEnd && b.smashRamping)
         for (int i = smashBegin; i < smashEnd; ++i)
+            stageAmounts[(size_t) i] = SmashStage::makeup (smashAmounts[(size_t) i]);
+
+    for (int k = 0; k < c; ++k)
+        forEachFourSamples (y[(size_t) k], y[(size_t) k], smashBegin, smashEnd, [&] (ChannelPair v, auto lanes)
         {
-            const auto S = smashAmounts[(size_t) i];
-            SmashStage::processSample (ChannelPair::load<nc> (y[0], y[1], i), ChannelPair::load<nc> (gains[0].data(), gains[1].data(), i),
-                                       S, b.smashRamping ? SmashStage::makeup (S) : b.smashMakeup)
-                .template store<nc> (y[0], y[1], i);
-        }
-    });
+            return SmashStage::process (v, lanes (gains[(size_t) k].data()), lanes (smashAmounts.data()),
+                                        b.smashRamping ? lanes (stageAmounts.data()) : ChannelPair::of (b.smashMakeup));
+        });
 
     const auto vintageAt = [&] (int i) { return b.vintage.at (offset + i); };
     const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);

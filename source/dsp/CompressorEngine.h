@@ -93,6 +93,7 @@ private:
     ChunkArray inputGains {}, outputGains {}, pushAmounts {}, glowAmounts {}, smashAmounts {}, releaseShapes {};
     std::array<ChunkArray, 2> driftGains {}, preGain {}, gains {}, samples {};
     ChunkArray tailMakeups {}, tailMixes {}; // per sample, only while the tail's controls ramp
+    ChunkArray stageAmounts {};              // per sample, for the Vintage drive and then SMASH's make-up
     struct { bool push = true, glow = true, smash = true; } held; // whether the amount held still over the chunk
 
     ParameterSources parameterSources;

@@ -422,13 +422,11 @@ void Detector::computeLinkedGains (const float* u0, const float* u1, float* g0, 
     // is its own meter reading.
     auto previous = clampFinite ((previousGain[0] + previousGain[1]) * 0.5f, gainFloor, 1.0f, gainFloor);
     auto smallest = 1.0f;
-    const auto attack = constants.gainAttack, release = constants.gainRelease;
+    prepareGainSteps (0, n);
 
     for (int i = 0; i < n; ++i)
     {
-        const auto gNew = clamp (targetGains[0][(size_t) i], gainFloor, 1.0f);
-        const auto coef = previous > gNew ? attack : release;
-        previous = clamp ((1.0f - coef) * gNew + coef * previous, gainFloor, 1.0f);
+        previous = smoothGainStep (0, i, previous);
         g0[i] = g1[i] = previous;
         smallest = std::min (smallest, previous);
     }
@@ -451,24 +449,32 @@ void Detector::computeDualMonoGains (const float* u0, const float* u1, float* g0
 
     auto previous0 = clampFinite (previousGain[0], gainFloor, 1.0f, gainFloor), previous1 = clampFinite (previousGain[1], gainFloor, 1.0f, gainFloor);
     auto smallest0 = 1.0f, smallest1 = 1.0f;
-    const auto attack = constants.gainAttack, release = constants.gainRelease;
-    const auto smooth = [&] (float target, float previous)
-    {
-        const auto gNew = clamp (target, gainFloor, 1.0f);
-        const auto coef = previous > gNew ? attack : release;
-        return clamp ((1.0f - coef) * gNew + coef * previous, gainFloor, 1.0f);
-    };
+    prepareGainSteps (0, n);
+    prepareGainSteps (1, n);
 
     for (int i = 0; i < n; ++i)
     {
-        g0[i] = previous0 = smooth (targetGains[0][(size_t) i], previous0);
-        g1[i] = previous1 = smooth (targetGains[1][(size_t) i], previous1);
+        g0[i] = previous0 = smoothGainStep (0, i, previous0);
+        g1[i] = previous1 = smoothGainStep (1, i, previous1);
         smallest0 = std::min (smallest0, previous0);
         smallest1 = std::min (smallest1, previous1);
     }
 
     previousGain = { previous0, previous1 };
     smallestGain = { std::min (smallestGain[0], smallest0), std::min (smallestGain[1], smallest1) };
+}
+
+void Detector::prepareGainSteps (size_t k, int n) noexcept
+{
+    const auto attackShare = 1.0f - constants.gainAttack, releaseShare = 1.0f - constants.gainRelease;
+
+    for (size_t i = 0; i < (size_t) n; ++i)
+    {
+        const auto gNew = clamp (targetGains[k][i], gainFloor, 1.0f);
+        targetGains[k][i] = gNew;
+        attackSteps[k][i] = attackShare * gNew;
+        releaseSteps[k][i] = releaseShare * gNew;
+    }
 }
 
 float Detector::smoothGain (float target, float previous, float fallback) const noexcept
@@ -495,8 +501,15 @@ void Detector::filterSidechain (SidechainFilters::Topology& topology, const std:
                                 const ChunkControls& controls, int begin, int end, std::array<ChunkArray, 2>& filtered) noexcept
 {
     SidechainFilters::Stretch<c> filters (topology);
+    const auto run = [&] (auto amountsAt)
+    {
+        for (int i = begin; i < end; ++i)
+            filters.process (ChannelPair::load<c> (u[0], u[1], i), amountsAt (i)).template store<c> (filtered[0].data(), filtered[1].data(), i);
+    };
 
-    for (int i = begin; i < end; ++i)
-        filters.process (ChannelPair::load<c> (u[0], u[1], i), sidechainAmounts (controls, i))
-            .template store<c> (filtered[0].data(), filtered[1].data(), i);
+    // Amounts that hold still have the first sample's values throughout.
+    if (controls.highPass.isRamping() || controls.lowPass.isRamping())
+        run ([&] (int i) { return sidechainAmounts (controls, i); });
+    else
+        run ([held = sidechainAmounts (controls, begin)] (int) { return held; });
 }

@@ -100,6 +100,19 @@ private:
     void computeDualMonoGains (const float* u0, const float* u1, float* g0, float* g1, int numSamples) noexcept;
     SidechainFilters::Amounts sidechainAmounts (const ChunkControls& controls, int sample) const noexcept;
     float smoothGain (float target, float previous, float fallback) const noexcept;
+    /** Ahead of the gain smoother's serial loop over channel k's n samples: each target gain clamped
+        to gainFloor..1 and its share, (1 - coefficient) x target, for either coefficient, so that
+        the loop's chain from one gain to the next is a product, a sum and the clamp.
+    */
+    void prepareGainSteps (size_t k, int n) noexcept;
+    /** The gain smoother's step from previous for sample i of channel k, prepared by prepareGainSteps. */
+    float smoothGainStep (size_t k, int i, float previous) const noexcept
+    {
+        const auto gNew = targetGains[k][(size_t) i];
+        return DspMath::clamp (previous > gNew ? attackSteps[k][(size_t) i] + constants.gainAttack * previous
+                                               : releaseSteps[k][(size_t) i] + constants.gainRelease * previous,
+                               gainFloor, 1.0f);
+    }
 
     SidechainFilters sidechain;
     ReleaseShoulderTable shoulderTable;
@@ -142,4 +155,5 @@ private:
     DetectorKernel::ShapeRows shapeRows;
     std::array<DetectorKernel::LaneRows, DetectorMemories::numLanes> laneRows; // the followers' per-sample values
     std::array<DetectorKernel::Row, 2> gainLevels {}, gainInputs {}, targetGains {}; // per channel
+    std::array<DetectorKernel::Row, 2> attackSteps {}, releaseSteps {};               // per channel, for the gain smoother
 };

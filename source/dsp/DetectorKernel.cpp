@@ -523,24 +523,7 @@ static_assert ((HWY_TARGETS & (HWY_SCALAR | HWY_SSE4 | HWY_AVX2)) == (HWY_SCALAR
 
 namespace DetectorKernel
 {
-    namespace
-    {
-        /** The kernel built for the instruction set the engine runs on. */
-        template <typename Function>
-        Function forCurrentTarget (Function baseline, Function sse4, Function avx2) noexcept
-        {
-            switch (SimdTarget::current())
-            {
-                case SimdTarget::avx2: return avx2;
-                case SimdTarget::sse4: return sse4;
-                case SimdTarget::baseline: break;
-            }
-
-            return baseline;
-        }
-
-#define TORVEL_KERNEL(name) forCurrentTarget (&N_SCALAR::name, &N_SSE4::name, &N_AVX2::name)
-    }
+#define TORVEL_KERNEL(name) SimdTarget::forCurrent (&N_SCALAR::name, &N_SSE4::name, &N_AVX2::name)
 
     void detectLevels (DetectorMemories& memories, const DetectorConstants& constants, const ShapeRows& shapes,
                        std::array<LaneRows, DetectorMemories::numLanes>& rows, const size_t* lanes, int count, int begin, int end) noexcept

@@ -3,8 +3,8 @@
 #include "ChannelPair.h"
 #include "DspMath.h"
 #include "FilterChain.h"
+#include "GlowKernel.h"
 
-#include <algorithm>
 #include <array>
 
 /** GLOW: odd-harmonic saturation. Two Chebyshev shapers around a biased soft-clip blend, a colour EQ
@@ -44,26 +44,36 @@ public:
     void process (FilterChain<1>::Channels y, int numChannels, int begin, int end, const float* amount,
                   VintageAt&& vintageAt, StaticsAt&& staticsAt, bool uniform) noexcept
     {
-        // Both channels in the lanes of one register; the low boost runs inside the last loop.
+        // The filters run both channels in the lanes of one register; the low boost runs inside the last loop.
         withChannelCount (numChannels, [&] (auto channels)
         {
             constexpr int c = decltype (channels)::value;
 
+            // The shapers hold nothing from sample to sample: a vector of samples of a channel at a time.
             if (uniform)
             {
-                // The shapers hold nothing from sample to sample: four samples of a channel at a time.
-                const auto vintage = vintageAt (begin);
-                const auto& s = staticsAt (begin);
+                const auto shape = shapeOf (vintageAt (begin), staticsAt (begin));
 
                 for (int k = 0; k < c; ++k)
-                    forEachFourSamples (y[(size_t) k], coloured[(size_t) k].data(), begin, end,
-                                        [&] (ChannelPair x, auto) { return harmonics (x, vintage, s); });
+                    GlowKernel::harmonics (y[(size_t) k], coloured[(size_t) k].data(), begin, end, shape);
             }
             else
             {
                 for (int i = begin; i < end; ++i)
-                    harmonics (ChannelPair::load<c> (y[0], y[1], i), vintageAt (i), staticsAt (i))
-                        .template store<c> (coloured[0].data(), coloured[1].data(), i);
+                {
+                    const auto shape = shapeOf (vintageAt (i), staticsAt (i));
+                    shapes.vintage[(size_t) i] = shape.vintage;
+                    shapes.cheb1Base[(size_t) i] = shape.cheb1Base;
+                    shapes.cheb2[(size_t) i] = shape.cheb2;
+                    shapes.drive[(size_t) i] = shape.drive;
+                    shapes.bias[(size_t) i] = shape.bias;
+                    shapes.blend[(size_t) i] = shape.blend;
+                    shapes.biasOut[(size_t) i] = shape.biasOut;
+                    shapes.norm[(size_t) i] = shape.norm;
+                }
+
+                for (int k = 0; k < c; ++k)
+                    GlowKernel::harmonics (y[(size_t) k], coloured[(size_t) k].data(), begin, end, shapes);
             }
 
             colour.process ({ coloured[0].data(), coloured[1].data() }, c, begin, end);
@@ -81,40 +91,13 @@ public:
     }
 
 private:
-    /** The two Chebyshev shapers around the biased blend: y0 to y3. */
-    static ChannelPair harmonics (ChannelPair y0, float vintage, const Statics& s) noexcept
+    static GlowKernel::Shape shapeOf (float vintage, const Statics& s) noexcept
     {
-        constexpr float chebScale = 1.25f * 3.35f;
-        constexpr float maxChebAmount = 4.5f;
-
-        const auto cheb1 = (1.0f + 0.2f * vintage) * s.cheb1Base;
-        const auto a1 = std::min (cheb1, maxChebAmount);
-        const auto y1 = cheb1 >= 0.0f && a1 > 1.0e-6f ? y0 + chebyshev (y0) * chebScale * a1 : y0;
-
-        const auto y2 = s.blend > 1.0e-7f
-                          ? y1 + ((DspMath::softClipRational ((y1 + s.bias) * s.drive) - s.biasOut) * s.norm - y1) * s.blend
-                          : y1;
-
-        const auto a2 = std::min (s.cheb2, maxChebAmount);
-        return s.cheb2 >= 0.0f && a2 > 1.0e-6f ? y2 + chebyshev (y2) * chebScale * a2 : y2;
-    }
-
-    /** A fixed mix of Chebyshev polynomials T1..T6 (no T4) of v clamped to -1..1, softly limited. */
-    static ChannelPair chebyshev (ChannelPair v) noexcept
-    {
-        using DspMath::softClipRational;
-        const auto x = clamp (v, -1.0f, 1.0f);
-        const auto t1 = x;
-        const auto t2 = 2.0f * x * t1 - 1.0f;
-        const auto t3 = 2.0f * x * t2 - t1;
-        const auto t4 = 2.0f * x * t3 - t2;
-        const auto t5 = 2.0f * x * t4 - t3;
-        const auto t6 = 2.0f * x * t5 - t4;
-        const auto sum = 0.12589253f * t1 + 0.00102329f * t2 + 0.01071519f * t3 + 0.00028184f * t5 + 1.778e-5f * t6;
-        return softClipRational (0.8f * ((softClipRational (2.0f * x) - x) * 0.1f + sum));
+        return { vintage, s.cheb1Base, s.cheb2, s.drive, s.bias, s.blend, s.biasOut, s.norm };
     }
 
     FilterChain<3> colour;
     FilterChain<1> lowBoost;
     std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> coloured {};
+    GlowKernel::ShapeRows shapes {}; // each sample's shape while the amounts move
 };

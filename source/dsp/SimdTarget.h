@@ -22,4 +22,18 @@ namespace SimdTarget
         older processors); a kind beyond the supported one changes nothing.
     */
     void limitTo (Kind highest) noexcept;
+
+    /** Of a kernel's builds for the three kinds, the one for the kind the kernels run on. */
+    template <typename Function>
+    Function forCurrent (Function onBaseline, Function onSse4, Function onAvx2) noexcept
+    {
+        switch (current())
+        {
+            case avx2: return onAvx2;
+            case sse4: return onSse4;
+            case baseline: break;
+        }
+
+        return onBaseline;
+    }
 }

@@ -10,17 +10,18 @@
 */
 struct SmashStage
 {
-    /** y is the reduced sample of both channels, gain the detector's gain for it; call only while
-        amount is above 1e-6. A channel whose gain reduces nothing (or is NaN) passes unchanged; the
-        clipper is worked out in both lanes and kept only where it applies.
+    /** y holds reduced samples (four of one channel, or one of both channels), gain the detector's
+        gains for them, amount and makeupGain the stage's values for them; call only while the amount is
+        above 1e-6. A sample whose gain reduces nothing (or is NaN) passes unchanged; the clipper is
+        worked out in every lane and kept only where it applies.
     */
-    static ChannelPair processSample (ChannelPair y, ChannelPair gain, float amount, float makeupGain) noexcept
+    static ChannelPair process (ChannelPair y, ChannelPair gain, ChannelPair amount, ChannelPair makeupGain) noexcept
     {
         const auto unclipped = (1.0f - clamp (gain, 0.0f, 1.0f)) * 1.25f;
         const auto depth = min (unclipped, ChannelPair::of (1.0f));
         const auto engaged = greaterOrEqual (unclipped, ChannelPair::of (0.0f)) & greater (depth, ChannelPair::of (1.0e-6f));
 
-        if (! anyChannel (engaged))
+        if (! anyLane (engaged))
             return y;
 
         const auto drive = 1.0f + 4.25f * depth;

@@ -4,6 +4,7 @@
 #include "DspMath.h"
 #include "FilterChain.h"
 
+#include <array>
 
 /** The Vintage mode's colour: a soft drive before the detector, low-passed even and odd harmonics
     after the gain, and 3 dB less level at the end, each scaled by the Vintage amount.
@@ -14,8 +15,9 @@ public:
     /** Designs the filters for the sample rate and clears their state. Allocates. */
     void prepare (double sampleRate);
 
-    /** Before the pad and the detector. */
-    static float firstStage (float x, float amount) noexcept
+    /** Before the pad and the detector; for a float or a ChannelPair (lane by lane). */
+    template <typename Value>
+    static Value firstStage (Value x, Value amount) noexcept
     {
         return x + (DspMath::softClipRational (1.25f * x) - x) * 0.35f * amount;
     }
@@ -26,7 +28,15 @@ public:
     template <typename Amount>
     void secondStage (FilterChain<1>::Channels y, int numChannels, int begin, int end, Amount&& amountAt) noexcept
     {
-        // Both channels in the lanes of one register, with the harmonics' low-pass in the same loop.
+        // The harmonics' shaper holds nothing from sample to sample: four samples of a channel at a
+        // time, ahead of the low-pass, which runs both channels in the lanes of one register.
+        for (int k = 0; k < numChannels; ++k)
+            forEachFourSamples (y[(size_t) k], harmonics[(size_t) k].data(), begin, end, [] (ChannelPair x, auto)
+            {
+                const auto s = DspMath::softClipRational (1.1f * x);
+                return 0.5f * s * s + 0.7f * s;
+            });
+
         withChannelCount (numChannels, [&] (auto channels)
         {
             constexpr int c = decltype (channels)::value;
@@ -34,10 +44,8 @@ public:
 
             for (int i = begin; i < end; ++i)
             {
-                const auto x = ChannelPair::load<c> (y[0], y[1], i);
-                const auto s = DspMath::softClipRational (1.1f * x);
-                const auto h = lowPassed.step (0.5f * s * s + 0.7f * s);
-                (x + amountAt (i) * h).template store<c> (y[0], y[1], i);
+                const auto h = lowPassed.step (ChannelPair::load<c> (harmonics[0].data(), harmonics[1].data(), i));
+                (ChannelPair::load<c> (y[0], y[1], i) + amountAt (i) * h).template store<c> (y[0], y[1], i);
             }
         });
     }
@@ -50,4 +58,5 @@ public:
 
 private:
     FilterChain<1> lowPass;
+    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> harmonics {}; // the low-pass's input
 };
