@@ -360,12 +360,8 @@ namespace DetectorKernel::HWY_NAMESPACE
 
         // The linked Classic candidate's tauC = ((clamp (env / thrGain, 0, 1) x 0.14999998 + 0.85) x rf
         // + (1 - rf)) x tauR, as its key: the key of tauR over that scale.
-        auto candidateCoefficient = k.releaseCandidate;
-
-        if (levelDependentCandidate && linkedClassic)
-            candidateCoefficient = lanes::FloatExp (k.candidateKey / ((lr * 0.14999998f + 0.85f) * k.rf + (1.0f - k.rf)));
-
-        const auto candidate = level + (env - level) * candidateCoefficient;
+        const auto levelDependent = levelDependentCandidate && linkedClassic;
+        const auto candidateKey = levelDependent ? k.candidateKey / ((lr * 0.14999998f + 0.85f) * k.rf + (1.0f - k.rf)) : 0.0f;
 
         // E stays within 1..1.57 (density and f are within 0..1), so s1 = max (1/E, 0.3) x levelScale
         // is levelScale / E: tau1 = tauR k1 s1 a has the key E / levelScale times that of tauR k1 a,
@@ -373,8 +369,11 @@ namespace DetectorKernel::HWY_NAMESPACE
         // levelScale (E s1 is the level scale).
         const auto E = 1.0f + densityEffect * f.density + overThresholdEffect * ratio;
         const auto perLevelScale = 1.0f / ((0.7f + 0.3f * lr) * k.rf + (1.0f - k.rf));
-        const auto c1 = std::max (lanes::FloatExp (std::max (E * perLevelScale * r.fastKey[i], k.fastReleaseFloorKey)), k.fastReleaseFloor);
-        const auto c2 = std::max (lanes::FloatExp (std::max (perLevelScale * r.slowKey[i], k.slowReleaseFloorKey)), k.slowReleaseFloor);
+        const auto [fast, slow, candidateExp] = lanes::FloatExp (std::max (E * perLevelScale * r.fastKey[i], k.fastReleaseFloorKey),
+                                                                 std::max (perLevelScale * r.slowKey[i], k.slowReleaseFloorKey), candidateKey);
+        const auto c1 = std::max (fast, k.fastReleaseFloor);
+        const auto c2 = std::max (slow, k.slowReleaseFloor);
+        const auto candidate = level + (env - level) * (levelDependent ? candidateExp : k.releaseCandidate);
 
         const auto x = std::min (d / std::max (f.releaseReference - target, 1.0e-9f), 1.0f); // 0 or more
         const auto p = (3.0f - 2.0f * x) * x * x;

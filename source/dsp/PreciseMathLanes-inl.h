@@ -16,6 +16,7 @@
 #include <hwy/highway.h>
 #include <hwy/contrib/math/math-inl.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -117,17 +118,19 @@ namespace PreciseMathLanes::HWY_NAMESPACE
         return hn::BitCast (d, hn::Add (hn::BitCast (du, p), scale));
     }
 
-    /** e^x for any x. */
+    /** e^x for any x; each lane is what FloatExp gives for its value alone. */
     template <class D>
     HWY_INLINE hn::Vec<D> FloatExp (D d, hn::Vec<D> x)
     {
         const auto ax = hn::Abs (x);
+        const auto small = hn::Le (ax, hn::Set (d, smallExpLimit));
+        const auto series = SmallExp (d, x);
 
-        if (hn::AllTrue (d, hn::Le (ax, hn::Set (d, smallExpLimit))))
-            return SmallExp (d, x);
+        if (hn::AllTrue (d, small))
+            return series;
 
         const auto valid = hn::Le (ax, hn::Set (d, reducedExpLimit));
-        const auto reduced = ReducedExp (d, hn::IfThenElseZero (valid, x));
+        const auto reduced = hn::IfThenElse (small, series, ReducedExp (d, hn::IfThenElseZero (valid, x)));
 
         if (hn::AllTrue (d, valid))
             return reduced;
@@ -208,6 +211,20 @@ namespace PreciseMathLanes::HWY_NAMESPACE
     {
         const hn::FixedTag<float, 1> d;
         return hn::GetLane (FloatPow (d, hn::Set (d, base), hn::Set (d, exponent)));
+    }
+
+    /** FloatExp of three values, in the lanes of one vector where the target has four: their chains
+        of dependent operations then overlap and cost one evaluation.
+    */
+    HWY_INLINE std::array<float, 3> FloatExp (float x0, float x1, float x2)
+    {
+#if HWY_TARGET == HWY_SCALAR
+        return { FloatExp (x0), FloatExp (x1), FloatExp (x2) };
+#else
+        const hn::FixedTag<float, 4> d;
+        const auto e = FloatExp (d, hn::InsertLane (hn::InsertLane (hn::Set (d, x0), 1, x1), 2, x2));
+        return { hn::GetLane (e), hn::ExtractLane (e, 1), hn::ExtractLane (e, 2) };
+#endif
     }
 
     /** 20 log10 (x) for positive x, in double lanes (as many as a double vector holds, so d has that

@@ -8,6 +8,7 @@
 
 #include "dsp/PreciseMathLanes-inl.h"
 
+#include <algorithm>
 #include <vector>
 
 HWY_BEFORE_NAMESPACE();
@@ -45,6 +46,24 @@ namespace PreciseMathTest::HWY_NAMESPACE
             hn::StoreU (y, d, out + i);
         }
     }
+
+    /** out[i] = FloatExp (in[i]), one value at a time (lanes 0) or three at a time (lanes 3), for a multiple of 3 values. */
+    void EvaluateExpSeparately (int lanesAtOnce, const float* in, float* out, size_t n)
+    {
+        for (size_t i = 0; i < n; i += 3)
+        {
+            if (lanesAtOnce == 3)
+            {
+                const auto e = lanes::FloatExp (in[i], in[i + 1], in[i + 2]);
+                std::copy (e.begin(), e.end(), out + i);
+            }
+            else
+            {
+                for (size_t j = i; j < i + 3; ++j)
+                    out[j] = lanes::FloatExp (in[j]);
+            }
+        }
+    }
 }
 HWY_AFTER_NAMESPACE();
 
@@ -60,6 +79,7 @@ HWY_AFTER_NAMESPACE();
 namespace PreciseMathTest
 {
     HWY_EXPORT (Evaluate);
+    HWY_EXPORT (EvaluateExpSeparately);
 
     using namespace HWY_NAMESPACE;
     using DspTest::allowedFloatSteps;
@@ -141,6 +161,36 @@ namespace PreciseMathTest
                         worst = std::max (worst, DspTest::floatStepsFrom (y[i], exact));
 
                 EXPECT_LE (worst, allowedFloatSteps) << sweep.name;
+            }
+        });
+    }
+
+    TEST (PreciseMath, ExpLanesGiveWhatEachValueGivesAlone)
+    {
+        // Series, reduced and fallback arguments side by side in one vector; the first and third are
+        // among those where the series and the reduction round differently.
+        const auto nan = std::numeric_limits<float>::quiet_NaN();
+        const std::vector<float> x { -0.0999788791f, 0.5f, -0.124997877f, 100.0f, -0.125f, -0.12500001f, nan, 0.03f, -3.0f,
+                                     -86.0f, -90.0f, 0.125f, 1.0e-7f, -0.3f, 0.12f, 7.5f, -0.01f, -0.004f };
+
+        onEveryTarget ([&]
+        {
+            std::vector<float> alone (x.size()), byThree (x.size());
+            HWY_DYNAMIC_DISPATCH (EvaluateExpSeparately) (1, x.data(), alone.data(), x.size());
+            HWY_DYNAMIC_DISPATCH (EvaluateExpSeparately) (3, x.data(), byThree.data(), x.size());
+            const auto vector = evaluate (exp, x);
+
+            for (size_t i = 0; i < x.size(); ++i)
+            {
+                SCOPED_TRACE (x[i]);
+                EXPECT_EQ (std::isnan (alone[i]), std::isnan (vector[i]));
+                EXPECT_EQ (std::isnan (alone[i]), std::isnan (byThree[i]));
+
+                if (! std::isnan (alone[i]))
+                {
+                    EXPECT_EQ (vector[i], alone[i]);
+                    EXPECT_EQ (byThree[i], alone[i]);
+                }
             }
         });
     }
