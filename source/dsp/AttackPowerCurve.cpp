@@ -33,7 +33,7 @@ void AttackPowerCurve::fit (float fastAttack, float mixedAttack, float attackAsy
             return std::pow ((double) fastAttack + ((double) mixedAttack - (double) fastAttack) * p, exponents[curve]);
         };
 
-        curves[curve].fit (0.0, 1.0, power);
+        curves[curve].fit (power);
         valid = curves[curve].largestRelativeError (power, checksPerCurve) <= allowedRelativeError;
     }
 }

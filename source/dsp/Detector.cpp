@@ -62,7 +62,7 @@ namespace
 Detector::Detector()
 {
     // The blend as the release step forms it: g = 1 / (1 + e^(-K (p - 0.5))), p the smoothstep of x.
-    releaseBlend.fit (0.0, 1.0, [] (double x)
+    releaseBlend.fit ([] (double x)
     {
         const auto p = (3.0 - 2.0 * x) * x * x;
         return 1.0 / (1.0 + std::exp (-(double) releaseBlendSteepness * (p - 0.5)));

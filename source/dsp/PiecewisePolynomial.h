@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-/** A smooth function on an interval as polynomials of degree numCoefficients - 1, one per piece of
-    the interval, each interpolating the function at the Chebyshev points of its piece in double
+/** A smooth function on 0..1 as polynomials of degree numCoefficients - 1, one per piece of the
+    interval, each interpolating the function at the Chebyshev points of its piece in double
     precision: the way the detector evaluates a function of a bounded argument in a few dependent
     multiply-adds instead of exponentials and divisions. fit and check run off the sample-by-sample
     path; neither allocates.
@@ -14,32 +14,27 @@ template <std::size_t numPieces, std::size_t numCoefficients>
 class PiecewisePolynomial
 {
 public:
-    /** Fits function (double -> double) over from..to. */
+    /** Fits function (double -> double) over 0..1. */
     template <typename Function>
-    void fit (double from, double to, Function&& function) noexcept
+    void fit (Function&& function) noexcept
     {
-        start = (float) from;
-        scale = (float) ((double) numPieces / (to - from));
+        constexpr auto width = 1.0 / (double) numPieces;
 
         for (std::size_t piece = 0; piece < numPieces; ++piece)
-        {
-            const auto left = from + (to - from) * (double) piece / (double) numPieces;
-            const auto width = (to - from) / (double) numPieces;
-            fitPiece (coefficients[piece], [&] (double t) { return function (left + width * t); });
-        }
+            fitPiece (coefficients[piece], [&] (double t) { return function ((double) piece * width + width * t); });
     }
 
     /** The largest relative difference from function over samples points of every piece. */
     template <typename Function>
     double largestRelativeError (Function&& function, int pointsPerPiece) const noexcept
     {
+        constexpr auto width = 1.0 / (double) numPieces;
         auto worst = 0.0;
-        const auto from = (double) start, width = 1.0 / (double) scale;
 
         for (std::size_t piece = 0; piece < numPieces; ++piece)
             for (int j = 0; j <= pointsPerPiece; ++j)
             {
-                const auto x = from + width * ((double) piece + (double) j / (double) pointsPerPiece);
+                const auto x = width * ((double) piece + (double) j / (double) pointsPerPiece);
                 const auto exact = function (x);
                 worst = std::max (worst, std::abs ((double) at ((float) x) - exact) / std::abs (exact));
             }
@@ -47,20 +42,26 @@ public:
         return worst;
     }
 
-    /** The function at x within the interval, in pairs of terms (Estrin's scheme) for a short chain of
+    /** The function at x within 0..1, in pairs of terms (Estrin's scheme) for a short chain of
         dependent operations.
     */
     float at (float x) const noexcept
     {
-        const auto scaled = (x - start) * scale;
+        // On 0..1 a single piece takes x as it is, and the scale to pieces (a power of two) is exact.
+        static_assert ((numPieces & (numPieces - 1)) == 0, "the pieces' count is a power of two");
 
-        // The piece's position comes from a rounding beside the index, which waits for a conversion
-        // to an integer and a load.
         if constexpr (numPieces == 1)
-            return evaluate (coefficients[0], scaled);
+        {
+            return evaluate (coefficients[0], x);
+        }
         else
+        {
+            // The piece's position comes from a rounding beside the index, which waits for a
+            // conversion to an integer and a load.
+            const auto scaled = x * (float) numPieces;
             return evaluate (coefficients[std::min ((std::size_t) std::max (scaled, 0.0f), numPieces - 1)],
                              std::min (scaled, (float) numPieces) - std::min (std::floor (scaled), (float) (numPieces - 1)));
+        }
     }
 
 private:
@@ -144,5 +145,4 @@ private:
     }
 
     std::array<std::array<float, numCoefficients>, numPieces> coefficients {};
-    float start = 0.0f, scale = 1.0f;
 };
