@@ -56,17 +56,30 @@ namespace
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     }
 
-    void firstPaint (benchmark::State& state)
+    /** The bundle loaded into a host session with the demo mix playing; null, with the benchmark
+        skipped and the reason given, when the bundle does not load. */
+    std::unique_ptr<EditorSession> startPlaying (benchmark::State& state)
     {
-        EditorSession session (juce::File (TORVEL_VST3_BUNDLE));
+        auto session = std::make_unique<EditorSession> (juce::File (TORVEL_VST3_BUNDLE));
 
-        if (! session.isLoaded())
+        if (! session->isLoaded())
         {
-            state.SkipWithError (session.getError().toRawUTF8());
-            return;
+            state.SkipWithError (session->getError().toRawUTF8());
+            return nullptr;
         }
 
-        session.getAudio().start();
+        session->getAudio().start();
+        return session;
+    }
+
+    void firstPaint (benchmark::State& state)
+    {
+        const auto playing = startPlaying (state);
+
+        if (playing == nullptr)
+            return;
+
+        auto& session = *playing;
         static const auto firstOpening = openUntilFirstPicture (session);
         session.closeEditor();
         TestSupport::pumpMessages (settleMs);
@@ -100,15 +113,12 @@ namespace
 
     void messageThread (benchmark::State& state)
     {
-        EditorSession session (juce::File (TORVEL_VST3_BUNDLE));
+        const auto playing = startPlaying (state);
 
-        if (! session.isLoaded())
-        {
-            state.SkipWithError (session.getError().toRawUTF8());
+        if (playing == nullptr)
             return;
-        }
 
-        session.getAudio().start();
+        auto& session = *playing;
         runMessageLoopFor (settleMs);
         const auto closedShare = messageThreadShare();
         const auto emptyWindowShare = []

@@ -48,6 +48,18 @@ namespace
             return dialog;
         }
 
+        /** Opens the editor on the user preset "Mine" (threshold -12 dB) and moves the threshold
+            away from it, so a save has something to write; returns the preset's file. */
+        juce::File openWithUnsavedChangesToMine()
+        {
+            const auto mine = writePreset (root, "User/Mine", { { ParamIds::threshold, -12.0 } });
+            open();
+            access().loadPreset ("User/Mine");
+            f->setRaw (ParamIds::threshold, -44.0f);
+            EditorFixture::settle();
+            return mine;
+        }
+
         int userFileCount() { return root.getChildFile ("User").getNumberOfChildFiles (juce::File::findFilesAndDirectories); }
 
         bool listed (const juce::String& reference)
@@ -205,12 +217,8 @@ TEST_F (PresetSaving, NamesThatCannotBeUsedShowInvalidNameAndSaveNothing)
 
 TEST_F (PresetSaving, AFailedSaveKeepsTheFileAndTheStateAndSaysSo)
 {
-    const auto mine = writePreset (root, "User/Mine", { { ParamIds::threshold, -12.0 } });
+    const auto mine = openWithUnsavedChangesToMine();
     const auto original = mine.loadFileAsString();
-    open();
-    access().loadPreset ("User/Mine");
-    f->setRaw (ParamIds::threshold, -44.0f);
-    EditorFixture::settle();
     const auto before = stateFingerprint();
 
     // A disk that fills up while the preset is written.
@@ -246,12 +254,8 @@ TEST_F (PresetSaving, AReadOnlyUserFolderRefusesSavesAndDeletionsWithTheirMessag
     if (geteuid() == 0)
         GTEST_SKIP() << "the superuser may write anywhere; this test also runs as an ordinary user";
 
-    const auto mine = writePreset (root, "User/Mine", { { ParamIds::threshold, -12.0 } });
+    const auto mine = openWithUnsavedChangesToMine();
     const auto original = mine.loadFileAsString();
-    open();
-    access().loadPreset ("User/Mine");
-    f->setRaw (ParamIds::threshold, -44.0f);
-    EditorFixture::settle();
     const auto before = stateFingerprint();
 
     const auto userFolder = root.getChildFile ("User");
