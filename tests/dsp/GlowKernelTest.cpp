@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -82,6 +83,59 @@ namespace
                     first = out;
                 else
                     EXPECT_EQ (std::memcmp (first.data(), out.data(), out.size() * sizeof (float)), 0) << "instruction set " << kind;
+            }
+        }
+
+        SimdTarget::limitTo (previous);
+    }
+
+    TEST (GlowKernel, MovingShapesGiveEachSampleWhatItsOwnShapeGives)
+    {
+        // Stretches that start and end off the vector boundaries and cover the kernel's widths of several
+        // vectors, one vector and the last few, on every instruction set.
+        const auto in = input();
+        const GlowKernel::Shape shapes[] { shapeFor (0.2f, 0.0f), shapeFor (0.9f, 1.0f), shapeFor (0.5f, 0.3f) };
+        const std::pair<int, int> stretches[] { { 3, 118 }, { 0, numSamples }, { 5, 30 }, { 7, 9 } };
+
+        GlowKernel::ShapeRows rows;
+
+        for (int i = 0; i < (int) rows.vintage.size(); ++i)
+        {
+            const auto& shape = shapes[i % 3];
+            rows.vintage[(size_t) i] = shape.vintage;
+            rows.cheb1Base[(size_t) i] = shape.cheb1Base;
+            rows.cheb2[(size_t) i] = shape.cheb2;
+            rows.drive[(size_t) i] = shape.drive;
+            rows.bias[(size_t) i] = shape.bias;
+            rows.blend[(size_t) i] = shape.blend;
+            rows.biasOut[(size_t) i] = shape.biasOut;
+            rows.norm[(size_t) i] = shape.norm;
+        }
+
+        const auto previous = SimdTarget::current();
+
+        for (const auto kind : { SimdTarget::baseline, SimdTarget::sse4, SimdTarget::avx2 })
+        {
+            if (kind > previous)
+                break;
+
+            SimdTarget::limitTo (kind);
+
+            for (const auto& [from, to] : stretches)
+            {
+                std::vector<float> moving ((size_t) numSamples, untouched);
+                GlowKernel::harmonics (in.data(), moving.data(), from, to, rows);
+
+                for (int s = 0; s < 3; ++s)
+                {
+                    std::vector<float> held ((size_t) numSamples, untouched);
+                    GlowKernel::harmonics (in.data(), held.data(), from, to, shapes[s]);
+
+                    for (int i = 0; i < numSamples; ++i)
+                        if (i % 3 == s)
+                            ASSERT_EQ (std::memcmp (&moving[(size_t) i], &held[(size_t) i], sizeof (float)), 0)
+                                << "instruction set " << kind << ", stretch " << from << ".." << to << ", sample " << i;
+                }
             }
         }
 
