@@ -372,13 +372,28 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
 
     const auto vintageAt = [&] (int i) { return b.vintage.at (offset + i); };
     const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);
-
-    if (vintageBegin < vintageEnd)
-        vintageColour.secondStage (y, c, vintageBegin, vintageEnd, vintageAt);
-
     const auto [pushBegin, pushEnd] = activeStretch (pushAmounts.data(), length, held.push);
 
-    if (pushBegin < pushEnd)
+    // PUSH's tilt takes the Vintage stage's samples as they leave its low-pass, in the same loop, so
+    // that the two filters' chains overlap; with one set of statics the shaper follows on its own.
+    const auto tiltInVintageLoop = pushBegin < pushEnd && ! b.pushRamping && pushBegin == vintageBegin && pushEnd == vintageEnd;
+
+    if (tiltInVintageLoop)
+    {
+        withChannelCount (c, [&] (auto channels)
+        {
+            PushSaturator::Tilt<decltype (channels)::value> tilt (push);
+            vintageColour.secondStage (y, c, vintageBegin, vintageEnd, vintageAt, [&tilt] (int i, ChannelPair v) { tilt.step (i, v); });
+        });
+
+        push.shapeTilted (y, c, pushBegin, pushEnd, pushAmounts.data(), b.push);
+    }
+    else if (vintageBegin < vintageEnd)
+    {
+        vintageColour.secondStage (y, c, vintageBegin, vintageEnd, vintageAt);
+    }
+
+    if (pushBegin < pushEnd && ! tiltInVintageLoop)
     {
         PushSaturator::Statics rampingStatics;
         push.process (y, c, pushBegin, pushEnd, pushAmounts.data(), [&] (int i) -> const PushSaturator::Statics&

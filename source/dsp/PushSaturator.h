@@ -5,6 +5,7 @@
 #include "FilterChain.h"
 
 #include <algorithm>
+#include <array>
 
 /** PUSH: even-harmonic saturation. A presence tilt feeds a slightly biased soft clipper; the bias makes
     the curve asymmetric, its output offset is removed and the slope at zero restored.
@@ -45,14 +46,8 @@ public:
     {
         if (uniform)
         {
-            // The tilt first; the shaper holds nothing from sample to sample, so it then takes four
-            // samples of a channel at a time.
-            const auto& s = staticsAt (begin);
-            tilt.processBlended (y, numChannels, begin, end, [&] (ChannelPair out, ChannelPair tilted, auto lanes)
-            {
-                return shape (out, tilted, lanes (amount), s);
-            });
-
+            tilt.processCopy (y, { tilted[0].data(), tilted[1].data() }, numChannels, begin, end);
+            shapeTilted (y, numChannels, begin, end, amount, staticsAt (begin));
             return;
         }
 
@@ -70,6 +65,39 @@ public:
         });
     }
 
+    /** The presence tilt for a caller that runs it inside a loop of its own, so that its chain
+        overlaps another filter's: step (i, x) filters sample i of both channels and keeps it for
+        shapeTilted. The filter's state is written back when the Tilt goes.
+    */
+    template <int numChannels>
+    class Tilt
+    {
+    public:
+        explicit Tilt (PushSaturator& owner) noexcept : push (owner), filter (owner.tilt) {}
+
+        void step (int i, ChannelPair x) noexcept
+        {
+            filter.step (x).template store<numChannels> (push.tilted[0].data(), push.tilted[1].data(), i);
+        }
+
+    private:
+        PushSaturator& push;
+        FilterChain<1>::Stretch<numChannels> filter;
+    };
+
+    /** Once the tilt has filtered samples begin to end of y (through a Tilt, or in process): the
+        shaper with statics s, which hold for every one of them. It holds nothing from sample to
+        sample, so it takes four samples of a channel at a time.
+    */
+    void shapeTilted (FilterChain<1>::Channels y, int numChannels, int begin, int end, const float* amount, const Statics& s) noexcept
+    {
+        for (int k = 0; k < numChannels; ++k)
+            forEachFourSamples (y[(size_t) k], y[(size_t) k], begin, end, [&] (ChannelPair out, auto lanes)
+            {
+                return shape (out, lanes (tilted[(size_t) k].data()), lanes (amount), s);
+            });
+    }
+
 private:
     /** The biased shaper on the tilted sample t, blended into out by the amount. */
     static ChannelPair shape (ChannelPair out, ChannelPair t, ChannelPair amount, const Statics& s) noexcept
@@ -80,4 +108,5 @@ private:
     }
 
     FilterChain<1> tilt;
+    std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> tilted {}; // a Tilt's samples
 };

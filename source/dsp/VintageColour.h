@@ -28,6 +28,15 @@ public:
     template <typename Amount>
     void secondStage (FilterChain<1>::Channels y, int numChannels, int begin, int end, Amount&& amountAt) noexcept
     {
+        secondStage (y, numChannels, begin, end, amountAt, [] (int, ChannelPair) {});
+    }
+
+    /** The same, handing each result to then (i, sample i of both channels) inside the low-pass's
+        loop, where the next stage's filter can run beside it.
+    */
+    template <typename Amount, typename Then>
+    void secondStage (FilterChain<1>::Channels y, int numChannels, int begin, int end, Amount&& amountAt, Then&& then) noexcept
+    {
         // The harmonics' shaper holds nothing from sample to sample: four samples of a channel at a
         // time, ahead of the low-pass, which runs both channels in the lanes of one register.
         for (int k = 0; k < numChannels; ++k)
@@ -45,7 +54,9 @@ public:
             for (int i = begin; i < end; ++i)
             {
                 const auto h = lowPassed.step (ChannelPair::load<c> (harmonics[0].data(), harmonics[1].data(), i));
-                (ChannelPair::load<c> (y[0], y[1], i) + amountAt (i) * h).template store<c> (y[0], y[1], i);
+                const auto out = ChannelPair::load<c> (y[0], y[1], i) + amountAt (i) * h;
+                out.template store<c> (y[0], y[1], i);
+                then (i, out);
             }
         });
     }
