@@ -1,6 +1,7 @@
 #include "CompressorEngine.h"
 
 #include "DspMath.h"
+#include "ShaperKernels.h"
 #include "SmashStage.h"
 #include "SmootherRead.h"
 
@@ -358,17 +359,15 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
 
     const auto [smashBegin, smashEnd] = activeStretch (smashAmounts.data(), length, held.smash);
 
-    // SMASH holds nothing from sample to sample: four samples of a channel at a time.
-    if (smashBegin < smashEnd && b.smashRamping)
+    // SMASH holds nothing from sample to sample: a vector of samples of a channel at a time.
+    if (smashBegin < smashEnd)
+    {
         for (int i = smashBegin; i < smashEnd; ++i)
-            stageAmounts[(size_t) i] = SmashStage::makeup (smashAmounts[(size_t) i]);
+            stageAmounts[(size_t) i] = b.smashRamping ? SmashStage::makeup (smashAmounts[(size_t) i]) : b.smashMakeup;
 
-    for (int k = 0; k < c; ++k)
-        forEachFourSamples (y[(size_t) k], y[(size_t) k], smashBegin, smashEnd, [&] (ChannelPair v, auto lanes)
-        {
-            return SmashStage::process (v, lanes (gains[(size_t) k].data()), lanes (smashAmounts.data()),
-                                        b.smashRamping ? lanes (stageAmounts.data()) : ChannelPair::of (b.smashMakeup));
-        });
+        for (int k = 0; k < c; ++k)
+            ShaperKernels::smash (y[(size_t) k], gains[(size_t) k].data(), smashAmounts.data(), stageAmounts.data(), smashBegin, smashEnd);
+    }
 
     const auto vintageAt = [&] (int i) { return b.vintage.at (offset + i); };
     const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);

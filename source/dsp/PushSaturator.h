@@ -87,26 +87,22 @@ public:
 
     /** Once the tilt has filtered samples begin to end of y (through a Tilt, or in process): the
         shaper with statics s, which hold for every one of them. It holds nothing from sample to
-        sample, so it takes four samples of a channel at a time.
+        sample, so it takes a vector of samples of a channel at a time.
     */
-    void shapeTilted (FilterChain<1>::Channels y, int numChannels, int begin, int end, const float* amount, const Statics& s) noexcept
-    {
-        for (int k = 0; k < numChannels; ++k)
-            forEachFourSamples (y[(size_t) k], y[(size_t) k], begin, end, [&] (ChannelPair out, auto lanes)
-            {
-                return shape (out, lanes (tilted[(size_t) k].data()), lanes (amount), s);
-            });
-    }
+    void shapeTilted (FilterChain<1>::Channels y, int numChannels, int begin, int end, const float* amount, const Statics& s) noexcept;
 
-private:
-    /** The biased shaper on the tilted sample t, blended into out by the amount. */
-    static ChannelPair shape (ChannelPair out, ChannelPair t, ChannelPair amount, const Statics& s) noexcept
+    /** The biased shaper on the tilted sample t, blended into out by the amount: for a ChannelPair or a
+        wider vector of the same operations, lane by lane.
+    */
+    template <typename Lanes>
+    static Lanes shape (Lanes out, Lanes t, Lanes amount, const Statics& s) noexcept
     {
         const auto a = DspMath::softClipRational (t * s.drive);
         const auto b = (DspMath::softClipRational ((t + s.bias) * s.drive) - s.biasOut) * s.norm;
         return out + ((a + (b - a) * 0.15f * amount) * s.makeup - out) * amount;
     }
 
+private:
     FilterChain<1> tilt;
     std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> tilted {}; // a Tilt's samples
 };

@@ -10,16 +10,17 @@
 */
 struct SmashStage
 {
-    /** y holds reduced samples (four of one channel, or one of both channels), gain the detector's
-        gains for them, amount and makeupGain the stage's values for them; call only while the amount is
-        above 1e-6. A sample whose gain reduces nothing (or is NaN) passes unchanged; the clipper is
-        worked out in every lane and kept only where it applies.
+    /** y holds reduced samples (several of one channel, in a ChannelPair or a wider vector of the same
+        operations), gain the detector's gains for them, amount and makeupGain the stage's values for
+        them; call only while the amount is above 1e-6. A sample whose gain reduces nothing (or is
+        NaN) passes unchanged; the clipper is worked out in every lane and kept only where it applies.
     */
-    static ChannelPair process (ChannelPair y, ChannelPair gain, ChannelPair amount, ChannelPair makeupGain) noexcept
+    template <typename Lanes>
+    static Lanes process (Lanes y, Lanes gain, Lanes amount, Lanes makeupGain) noexcept
     {
         const auto unclipped = (1.0f - clamp (gain, 0.0f, 1.0f)) * 1.25f;
-        const auto depth = min (unclipped, ChannelPair::of (1.0f));
-        const auto engaged = greaterOrEqual (unclipped, ChannelPair::of (0.0f)) & greater (depth, ChannelPair::of (1.0e-6f));
+        const auto depth = min (unclipped, Lanes::of (1.0f));
+        const auto engaged = greaterOrEqual (unclipped, Lanes::of (0.0f)) & greater (depth, Lanes::of (1.0e-6f));
 
         if (! anyLane (engaged))
             return y;

@@ -37,14 +37,9 @@ public:
     template <typename Amount, typename Then>
     void secondStage (FilterChain<1>::Channels y, int numChannels, int begin, int end, Amount&& amountAt, Then&& then) noexcept
     {
-        // The harmonics' shaper holds nothing from sample to sample: four samples of a channel at a
-        // time, ahead of the low-pass, which runs both channels in the lanes of one register.
-        for (int k = 0; k < numChannels; ++k)
-            forEachFourSamples (y[(size_t) k], harmonics[(size_t) k].data(), begin, end, [] (ChannelPair x, auto)
-            {
-                const auto s = DspMath::softClipRational (1.1f * x);
-                return 0.5f * s * s + 0.7f * s;
-            });
+        // The harmonics' shaper holds nothing from sample to sample: a vector of samples of a channel at
+        // a time, ahead of the low-pass, which runs both channels in the lanes of one register.
+        shapeHarmonics (y, numChannels, begin, end);
 
         withChannelCount (numChannels, [&] (auto channels)
         {
@@ -61,6 +56,16 @@ public:
         });
     }
 
+    /** The even and odd harmonics of x that the low-pass takes, for a ChannelPair or a wider vector of
+        the same operations, lane by lane.
+    */
+    template <typename Lanes>
+    static Lanes harmonicsOf (Lanes x) noexcept
+    {
+        const auto s = DspMath::softClipRational (1.1f * x);
+        return 0.5f * s * s + 0.7f * s;
+    }
+
     /** Full Vintage is 3 dB quieter; 1 (no change) while Vintage is off. */
     static float makeup (float amount) noexcept
     {
@@ -68,6 +73,9 @@ public:
     }
 
 private:
+    /** harmonics[k][i] = harmonicsOf (y[k][i]) for samples begin to end. */
+    void shapeHarmonics (FilterChain<1>::Channels y, int numChannels, int begin, int end) noexcept;
+
     FilterChain<1> lowPass;
     std::array<std::array<float, (size_t) DspMath::maxChunkSamples>, 2> harmonics {}; // the low-pass's input
 };
