@@ -319,7 +319,7 @@ void CompressorEngine::processPreGain (int c, const std::array<const float*, 2>&
             inputTransformer.process (u, c, transformerBegin, transformerEnd, amountAt);
         });
 
-    // The Vintage drive and the pad hold nothing from sample to sample: four samples of a channel at a time.
+    // The Vintage drive and the pad hold nothing from sample to sample: a vector of samples of a channel at a time.
     const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);
 
     for (int i = vintageBegin; i < vintageEnd; ++i)
@@ -332,10 +332,7 @@ void CompressorEngine::processPreGain (int c, const std::array<const float*, 2>&
         for (int i = 0; i < vintageBegin; ++i)
             x[i] *= DspMath::minus3Db;
 
-        forEachFourSamples (x, x, vintageBegin, vintageEnd, [this] (ChannelPair v, auto lanes)
-        {
-            return VintageColour::firstStage (v, lanes (stageAmounts.data())) * DspMath::minus3Db;
-        });
+        ShaperKernels::vintageDrive (x, stageAmounts.data(), vintageBegin, vintageEnd);
 
         for (int i = vintageEnd; i < length; ++i)
             x[i] *= DspMath::minus3Db;

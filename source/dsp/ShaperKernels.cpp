@@ -81,6 +81,11 @@ namespace ShaperKernels::HWY_NAMESPACE
         });
     }
 
+    HWY_FLATTEN void VintageDrive (float* x, const float* amount, int begin, int end)
+    {
+        OverVectors (x, begin, end, [&] (auto lanes) { return VintageColour::firstStage (lanes (x), lanes (amount)) * DspMath::minus3Db; });
+    }
+
     HWY_FLATTEN void VintageHarmonics (const float* in, float* out, int begin, int end)
     {
         OverVectors (out, begin, end, [&] (auto lanes) { return VintageColour::harmonicsOf (lanes (in)); });
@@ -101,6 +106,11 @@ namespace ShaperKernels
     void push (float* y, const float* tilted, const float* amount, const PushSaturator::Statics& s, int begin, int end) noexcept
     {
         SimdTarget::forCurrent (&N_SCALAR::Push, &N_SSE4::Push, &N_AVX2::Push) (y, tilted, amount, s, begin, end);
+    }
+
+    void vintageDrive (float* x, const float* amount, int begin, int end) noexcept
+    {
+        SimdTarget::forCurrent (&N_SCALAR::VintageDrive, &N_SSE4::VintageDrive, &N_AVX2::VintageDrive) (x, amount, begin, end);
     }
 
     void vintageHarmonics (const float* in, float* out, int begin, int end) noexcept

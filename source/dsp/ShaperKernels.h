@@ -2,7 +2,7 @@
 
 #include "PushSaturator.h"
 
-/** The shapers without memory of SMASH, PUSH and the Vintage harmonics over a stretch of one channel,
+/** The shapers without memory of SMASH, PUSH and the Vintage stage over a stretch of one channel,
     as many samples at a time as a vector holds: each lane does what the stage's formula does to one
     sample, so the results are those of the stage run sample by sample.
 
@@ -17,6 +17,9 @@ namespace ShaperKernels
 
     /** y[i] = PUSH's shaper of y[i] and its tilted sample tilted[i] with amount[i] and statics s. */
     void push (float* y, const float* tilted, const float* amount, const PushSaturator::Statics& s, int begin, int end) noexcept;
+
+    /** x[i] = the Vintage drive of x[i] with amount[i], then the -3 dB pad, samples begin to end. */
+    void vintageDrive (float* x, const float* amount, int begin, int end) noexcept;
 
     /** out[i] = the Vintage stage's harmonics of in[i], the low-pass's input. */
     void vintageHarmonics (const float* in, float* out, int begin, int end) noexcept;

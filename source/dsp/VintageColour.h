@@ -15,7 +15,9 @@ public:
     /** Designs the filters for the sample rate and clears their state. Allocates. */
     void prepare (double sampleRate);
 
-    /** Before the pad and the detector; for a float or a ChannelPair (lane by lane). */
+    /** Before the pad and the detector; for a float, a ChannelPair or a wider vector of the same
+        operations (lane by lane).
+    */
     template <typename Value>
     static Value firstStage (Value x, Value amount) noexcept
     {

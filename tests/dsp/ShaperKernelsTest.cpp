@@ -71,6 +71,16 @@ namespace
                   return PushSaturator::shape (ChannelPair::of (x), ChannelPair::of (tilted[(size_t) i]),
                                                ChannelPair::of (amount[(size_t) i]), push).channel0();
               } },
+            { "Vintage drive", true,
+              [&] (const std::vector<float>& x, std::vector<float>& y, int begin, int end)
+              {
+                  y = x;
+                  ShaperKernels::vintageDrive (y.data(), amount.data(), begin, end);
+              },
+              [&] (float x, int i)
+              {
+                  return (VintageColour::firstStage (ChannelPair::of (x), ChannelPair::of (amount[(size_t) i])) * DspMath::minus3Db).channel0();
+              } },
             { "Vintage harmonics", false,
               [] (const std::vector<float>& x, std::vector<float>& y, int begin, int end)
               {
