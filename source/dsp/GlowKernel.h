@@ -26,6 +26,20 @@ namespace GlowKernel
     struct ShapeRows
     {
         alignas (32) Row vintage, cheb1Base, cheb2, drive, bias, blend, biasOut, norm;
+
+        /** Sample i's entries of every row: shape's values. */
+        void put (int i, const Shape& shape) noexcept
+        {
+            const auto at = (size_t) i;
+            vintage[at] = shape.vintage;
+            cheb1Base[at] = shape.cheb1Base;
+            cheb2[at] = shape.cheb2;
+            drive[at] = shape.drive;
+            bias[at] = shape.bias;
+            blend[at] = shape.blend;
+            biasOut[at] = shape.biasOut;
+            norm[at] = shape.norm;
+        }
     };
 
     /** out[i] = the shapers of in[i] for samples begin to end, with one shape for all of them. */

@@ -60,17 +60,7 @@ public:
             else
             {
                 for (int i = begin; i < end; ++i)
-                {
-                    const auto shape = shapeOf (vintageAt (i), staticsAt (i));
-                    shapes.vintage[(size_t) i] = shape.vintage;
-                    shapes.cheb1Base[(size_t) i] = shape.cheb1Base;
-                    shapes.cheb2[(size_t) i] = shape.cheb2;
-                    shapes.drive[(size_t) i] = shape.drive;
-                    shapes.bias[(size_t) i] = shape.bias;
-                    shapes.blend[(size_t) i] = shape.blend;
-                    shapes.biasOut[(size_t) i] = shape.biasOut;
-                    shapes.norm[(size_t) i] = shape.norm;
-                }
+                    shapes.put (i, shapeOf (vintageAt (i), staticsAt (i)));
 
                 for (int k = 0; k < c; ++k)
                     GlowKernel::harmonics (y[(size_t) k], coloured[(size_t) k].data(), begin, end, shapes);

@@ -100,17 +100,7 @@ namespace
         GlowKernel::ShapeRows rows;
 
         for (int i = 0; i < (int) rows.vintage.size(); ++i)
-        {
-            const auto& shape = shapes[i % 3];
-            rows.vintage[(size_t) i] = shape.vintage;
-            rows.cheb1Base[(size_t) i] = shape.cheb1Base;
-            rows.cheb2[(size_t) i] = shape.cheb2;
-            rows.drive[(size_t) i] = shape.drive;
-            rows.bias[(size_t) i] = shape.bias;
-            rows.blend[(size_t) i] = shape.blend;
-            rows.biasOut[(size_t) i] = shape.biasOut;
-            rows.norm[(size_t) i] = shape.norm;
-        }
+            rows.put (i, shapes[i % 3]);
 
         const auto previous = SimdTarget::current();
 
