@@ -1,4 +1,5 @@
-// Compiled once for each instruction set the engine dispatches to (see hwy/foreach_target.h).
+// Compiled once for each instruction set the engine dispatches to (see hwy/foreach_target.h), with
+// -ffp-contract=off: the results must not depend on the target.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "dsp/DetectorKernel.cpp"
 #include <hwy/foreach_target.h> // must come before highway.h
@@ -131,11 +132,11 @@ namespace DetectorKernel::HWY_NAMESPACE
             forEachVector (begin, end, [&] (int i)
             {
                 const auto rms = hn::Sqrt (hn::LoadU (d, r.meanSquare.data() + i));
-                const auto b = hn::MulAdd (rms, set (rmsWeight), hn::Mul (hn::LoadU (d, r.rectified.data() + i), set (peakWeight)));
+                const auto b = lanes::MulThenAdd (rms, set (rmsWeight), hn::Mul (hn::LoadU (d, r.rectified.data() + i), set (peakWeight)));
                 const auto b1 = hn::Max (b, set (1.0e-6f));
                 const auto saturated = hn::Mul (lanes::FloatTanh (d, hn::Mul (b1, set (saturationDrive))), set (1.0f / saturationDrive));
                 hn::StoreU (rms, d, r.rms.data() + i);
-                hn::StoreU (hn::Min (hn::Max (hn::MulAdd (hn::Sub (saturated, b1), set (saturationAmount), b1), zero), set (maxLevel)),
+                hn::StoreU (hn::Min (hn::Max (lanes::MulThenAdd (hn::Sub (saturated, b1), set (saturationAmount), b1), zero), set (maxLevel)),
                             d, r.saturated.data() + i);
             });
         }
@@ -185,14 +186,14 @@ namespace DetectorKernel::HWY_NAMESPACE
             {
                 const auto level = hn::LoadU (d, r.level.data() + i);
                 const auto positive = hn::Ge (hn::LoadU (d, r.input.data() + i), zero);
-                const auto tgt = hn::MulAdd (level, set (attackLevelShare), hn::Mul (hn::LoadU (d, r.rms.data() + i), set (attackRmsShare)));
+                const auto tgt = lanes::MulThenAdd (level, set (attackLevelShare), hn::Mul (hn::LoadU (d, r.rms.data() + i), set (attackRmsShare)));
                 const auto o = hn::Min (hn::Max (hn::Mul (hn::Sub (level, set (k.thrGain)), set (k.overThresholdScale)), zero), set (1.0f));
                 const auto asym = hn::LoadU (d, shapes.attackAsym.data() + i);
                 const auto exponent = hn::IfThenElse (positive, hn::Add (set (1.0f), asym), hn::Max (hn::Sub (set (1.0f), asym), set (minAttackExponent)));
 
                 hn::StoreU (tgt, d, r.attackTarget.data() + i);
                 hn::StoreU (hn::Div (set (1.0f), hn::Max (tgt, set (1.0e-6f))), d, r.attackScale.data() + i);
-                hn::StoreU (hn::Mul (hn::MulAdd (o, set (attackOvershootGrowth), set (1.0f)), set (attackOvershoot)), d, r.overshoot.data() + i);
+                hn::StoreU (hn::Mul (lanes::MulThenAdd (o, set (attackOvershootGrowth), set (1.0f)), set (attackOvershoot)), d, r.overshoot.data() + i);
                 hn::StoreU (exponent, d, r.attackExponent.data() + i);
                 hn::StoreU (hn::IfThenZeroElse (hn::RebindMask (di, positive), hn::Set (di, 1)), di, r.attackCurve.data() + i);
                 hn::StoreU (hn::Mul (hn::Max (hn::Sub (hn::LoadU (d, r.slowMemory.data() + i), level), zero), set (slowShare)), d, r.slowExcess.data() + i);
@@ -250,7 +251,7 @@ namespace DetectorKernel::HWY_NAMESPACE
             const auto f2 = clampTo (hn::Mul (hn::Max (hn::Sub (levelDb, set (split2)), zero), set (1.0f / splitFadeDb)), 0.0f, 1.0f);
             const auto A = hn::IfThenElse (hn::Ge (hn::LoadU (d, u.data() + i), zero), one, hn::LoadU (d, shapes.curveAsym.data() + i));
             const auto split = hn::LoadU (d, shapes.curveSplit.data() + i);
-            reduction = hn::Mul (reduction, hn::Mul (hn::MulAdd (hn::Sub (split, one), f1, one), hn::MulAdd (hn::Sub (A, one), f2, one)));
+            reduction = hn::Mul (reduction, hn::Mul (lanes::MulThenAdd (hn::Sub (split, one), f1, one), lanes::MulThenAdd (hn::Sub (A, one), f2, one)));
             reduction = clampTo (reduction, 0.0f, maxReductionDb);
 
             const auto g = lanes::DecibelsToGain (d, hn::Neg (reduction));
