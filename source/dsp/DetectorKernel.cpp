@@ -101,76 +101,92 @@ namespace DetectorKernel::HWY_NAMESPACE
             });
         }
 
-        // detectLevel's running mean square (the square of rmsState), one sample after another. It
-        // stays within 64^2: a square that overflows (an enormous sample, which restarts the RMS from
-        // the rectified magnitude limited to 64) ends there too.
-        {
-            float meanSquare[count];
-            float* rows[count];
+        // The two recurrences, one sample after another: detectLevel's running mean square (the square
+        // of rmsState), and from the saturated level the peak-hold memory, max ((levelMemory - b2) c5
+        // + b2, b2), and the slow memory. The mean square stays within 64^2: a square that overflows
+        // (an enormous sample, which restarts the RMS from the rectified magnitude limited to 64) ends
+        // there too. The slow memory, which both sides of the envelope step update alike, stays
+        // between the level and its last value: within 0..64.
+        float meanSquare[count], levelMemory[count], slowMemory[count];
+        LaneRows* rows[count];
 
+        for (int c = 0; c < count; ++c)
+        {
+            meanSquare[c] = m.meanSquare[lanes[c]];
+            levelMemory[c] = m.levelMemory[lanes[c]];
+            slowMemory[c] = m.slowMemory[lanes[c]];
+            rows[c] = &allRows[lanes[c]];
+        }
+
+        const auto meanSquareStep = [&] (int i)
+        {
+            for (int c = 0; c < count; ++c)
+                rows[c]->meanSquare[(size_t) i] = meanSquare[c] = std::min (meanSquare[c] * k.rms + rows[c]->meanSquare[(size_t) i], maxMeanSquare);
+        };
+
+        const auto levelMemoryStep = [&] (int i)
+        {
             for (int c = 0; c < count; ++c)
             {
-                meanSquare[c] = m.meanSquare[lanes[c]];
-                rows[c] = allRows[lanes[c]].meanSquare.data();
+                auto& r = *rows[c];
+                const auto b2 = r.saturated[(size_t) i];
+                levelMemory[c] = std::max (levelMemory[c] * k.levelMemory + (1.0f - k.levelMemory) * b2, b2);
+                const auto level = b2 + levelMemoryShare * (levelMemory[c] - b2);
+                r.level[(size_t) i] = level;
+                r.slowMemory[(size_t) i] = slowMemory[c] = slowMemory[c] * k.slowMemory + (1.0f - k.slowMemory) * level;
             }
-
-            for (int i = begin; i < end; ++i)
-                for (int c = 0; c < count; ++c)
-                    rows[c][i] = meanSquare[c] = std::min (meanSquare[c] * k.rms + rows[c][i], maxMeanSquare);
-
-            for (int c = 0; c < count; ++c)
-                m.meanSquare[lanes[c]] = meanSquare[c];
-        }
+        };
 
         // The RMS, the fixed peak/RMS blend and the saturation: nothing carries over between samples.
         // A saturated level b2 above 64 gives the level 64 whatever the memory holds, as 64 would, so
         // it enters the memory as 64: the memory then stays within 0..64 without a limit of its own.
-        for (int c = 0; c < count; ++c)
+        // A last vector that runs past to leaves values there that the next stretch's pass replaces.
+        const auto saturate = [&] (int from, int to)
         {
-            auto& r = allRows[lanes[c]];
-
-            forEachVector (begin, end, [&] (int i)
+            for (int c = 0; c < count; ++c)
             {
-                const auto rms = hn::Sqrt (hn::LoadU (d, r.meanSquare.data() + i));
-                const auto b = lanes::MulThenAdd (rms, set (rmsWeight), hn::Mul (hn::LoadU (d, r.rectified.data() + i), set (peakWeight)));
-                const auto b1 = hn::Max (b, set (1.0e-6f));
-                const auto saturated = hn::Mul (lanes::FloatTanh (d, hn::Mul (b1, set (saturationDrive))), set (1.0f / saturationDrive));
-                hn::StoreU (rms, d, r.rms.data() + i);
-                hn::StoreU (hn::Min (hn::Max (lanes::MulThenAdd (hn::Sub (saturated, b1), set (saturationAmount), b1), zero), set (maxLevel)),
-                            d, r.saturated.data() + i);
-            });
+                auto& r = *rows[c];
+
+                forEachVector (from, to, [&] (int i)
+                {
+                    const auto rms = hn::Sqrt (hn::LoadU (d, r.meanSquare.data() + i));
+                    const auto b = lanes::MulThenAdd (rms, set (rmsWeight), hn::Mul (hn::LoadU (d, r.rectified.data() + i), set (peakWeight)));
+                    const auto b1 = hn::Max (b, set (1.0e-6f));
+                    const auto saturated = hn::Mul (lanes::FloatTanh (d, hn::Mul (b1, set (saturationDrive))), set (1.0f / saturationDrive));
+                    hn::StoreU (rms, d, r.rms.data() + i);
+                    hn::StoreU (hn::Min (hn::Max (lanes::MulThenAdd (hn::Sub (saturated, b1), set (saturationAmount), b1), zero), set (maxLevel)),
+                                d, r.saturated.data() + i);
+                });
+            }
+        };
+
+        // In stretches, the memories' recurrence of one beside the mean square's of the next, so that
+        // the two chains overlap.
+        constexpr int stretch = 32; // a whole number of vectors on every target
+        static_assert (stretch % HWY_LANES (float) == 0);
+
+        for (int i = begin; i < std::min (begin + stretch, end); ++i)
+            meanSquareStep (i);
+
+        for (int from = begin; from < end; from += stretch)
+        {
+            const auto to = std::min (from + stretch, end), nextEnd = std::min (to + stretch, end);
+            saturate (from, to);
+
+            for (int i = from, j = to; i < to; ++i, ++j)
+            {
+                levelMemoryStep (i);
+
+                if (j < nextEnd)
+                    meanSquareStep (j);
+            }
         }
 
-        // The peak-hold memory, max ((levelMemory - b2) c5 + b2, b2), and the slow memory, which both
-        // sides of the envelope step update alike and which stays between the level and its last
-        // value: within 0..64.
+        for (int c = 0; c < count; ++c)
         {
-            float levelMemory[count], slowMemory[count];
-            LaneRows* rows[count];
-
-            for (int c = 0; c < count; ++c)
-            {
-                levelMemory[c] = m.levelMemory[lanes[c]];
-                slowMemory[c] = m.slowMemory[lanes[c]];
-                rows[c] = &allRows[lanes[c]];
-            }
-
-            for (int i = begin; i < end; ++i)
-                for (int c = 0; c < count; ++c)
-                {
-                    auto& r = *rows[c];
-                    const auto b2 = r.saturated[(size_t) i];
-                    levelMemory[c] = std::max (levelMemory[c] * k.levelMemory + (1.0f - k.levelMemory) * b2, b2);
-                    const auto level = b2 + levelMemoryShare * (levelMemory[c] - b2);
-                    r.level[(size_t) i] = level;
-                    r.slowMemory[(size_t) i] = slowMemory[c] = slowMemory[c] * k.slowMemory + (1.0f - k.slowMemory) * level;
-                }
-
-            for (int c = 0; c < count; ++c)
-            {
-                m.levelMemory[lanes[c]] = levelMemory[c];
-                m.slowMemory[lanes[c]] = slowMemory[c];
-            }
+            m.meanSquare[lanes[c]] = meanSquare[c];
+            m.levelMemory[lanes[c]] = levelMemory[c];
+            m.slowMemory[lanes[c]] = slowMemory[c];
         }
 
         // What the envelope step takes from the level and the sample alone.
