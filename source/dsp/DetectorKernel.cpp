@@ -57,7 +57,32 @@ namespace DetectorKernel::HWY_NAMESPACE
     constexpr float splitFadeDb = 12.0f;
     constexpr float maxReductionDb = 60.0f;
 
-    inline float clamp (float v, float lo, float hi) { return std::min (std::max (v, lo), hi); }
+    // std::min and std::max, NaN and all, as branches: where the branch is predicted, as it is for
+    // the limits the envelope steps rarely reach, their chain waits neither for the comparison nor
+    // for a blend. (The empty statement keeps the compiler from turning the branch into a select.)
+    HWY_INLINE float minOf (float a, float b)
+    {
+        if (b < a)
+        {
+            asm volatile ("");
+            return b;
+        }
+
+        return a;
+    }
+
+    HWY_INLINE float maxOf (float a, float b)
+    {
+        if (a < b)
+        {
+            asm volatile ("");
+            return b;
+        }
+
+        return a;
+    }
+
+    HWY_INLINE float clamp (float v, float lo, float hi) { return minOf (maxOf (v, lo), hi); }
 
     /** Calls body (i) for i = begin, begin + n, ... below end, n the lanes of a full vector: the last
         vector may run past end, into the rows' spare room.
@@ -118,10 +143,14 @@ namespace DetectorKernel::HWY_NAMESPACE
             rows[c] = &allRows[lanes[c]];
         }
 
+        // The coefficients in locals: the rows' stores could otherwise alias them and make every step
+        // load them again.
+        const auto c4 = k.rms, c5 = k.levelMemory, c7 = k.slowMemory;
+
         const auto meanSquareStep = [&] (int i)
         {
             for (int c = 0; c < count; ++c)
-                rows[c]->meanSquare[(size_t) i] = meanSquare[c] = std::min (meanSquare[c] * k.rms + rows[c]->meanSquare[(size_t) i], maxMeanSquare);
+                rows[c]->meanSquare[(size_t) i] = meanSquare[c] = minOf (meanSquare[c] * c4 + rows[c]->meanSquare[(size_t) i], maxMeanSquare);
         };
 
         const auto levelMemoryStep = [&] (int i)
@@ -130,10 +159,10 @@ namespace DetectorKernel::HWY_NAMESPACE
             {
                 auto& r = *rows[c];
                 const auto b2 = r.saturated[(size_t) i];
-                levelMemory[c] = std::max (levelMemory[c] * k.levelMemory + (1.0f - k.levelMemory) * b2, b2);
+                levelMemory[c] = maxOf (levelMemory[c] * c5 + (1.0f - c5) * b2, b2);
                 const auto level = b2 + levelMemoryShare * (levelMemory[c] - b2);
                 r.level[(size_t) i] = level;
-                r.slowMemory[(size_t) i] = slowMemory[c] = slowMemory[c] * k.slowMemory + (1.0f - k.slowMemory) * level;
+                r.slowMemory[(size_t) i] = slowMemory[c] = slowMemory[c] * c7 + (1.0f - c7) * level;
             }
         };
 
@@ -287,14 +316,14 @@ namespace DetectorKernel::HWY_NAMESPACE
         const auto p = clamp (rise * r.attackScale[i], 0.0f, 1.0f);
 
         // Both within 0..1, so the density needs no repair.
-        f.density = std::max (k.density * f.density, p);
+        f.density = maxOf (k.density * f.density, p);
 
         if (f.inAttack == 0.0f)
             f.attackHold = (float) k.attackHoldSamples;
 
         // (0.3 c10 + 0.7 c11) p + (1 - p) c10, as c10 plus p times the difference.
         const auto coef = clamp (k.fastAttack + (k.mixedAttack - k.fastAttack) * p, 1.0e-5f, 0.99999f);
-        const auto tgt2 = tgt + r.overshoot[i] * std::max (rise, 0.0f);
+        const auto tgt2 = tgt + r.overshoot[i] * maxOf (rise, 0.0f);
 
         const auto power = k.attackPowers != nullptr ? k.attackPowers->at (r.attackCurve[(size_t) i], p) : lanes::FloatPow (coef, r.attackExponent[i]);
 
@@ -306,7 +335,7 @@ namespace DetectorKernel::HWY_NAMESPACE
     /** releaseShoulders: from the release step's result, the envelope within target..env. */
     HWY_INLINE float ReleaseShoulders (const Follower& f, float env, float target, float proposed, const DetectorConstants& k)
     {
-        const auto span = std::max (f.releaseStartLevel - target, 0.0f);
+        const auto span = maxOf (f.releaseStartLevel - target, 0.0f);
 
         if (span <= 1.0e-7f)
             return proposed;
@@ -323,11 +352,11 @@ namespace DetectorKernel::HWY_NAMESPACE
         }
         else if (t < shoulder1Length)
         {
-            v = std::max (proposed, target + span * 1.8f * shoulder1Depth * k.shoulders->powerAt ((int) f.releaseSamples, t));
+            v = maxOf (proposed, target + span * 1.8f * shoulder1Depth * k.shoulders->powerAt ((int) f.releaseSamples, t));
         }
         else if (t < shoulder1Length + shoulder2Length)
         {
-            v = std::max (proposed, target + span * 2.2f * shoulder2Depth * k.shoulders->powerAt ((int) f.releaseSamples, t));
+            v = maxOf (proposed, target + span * 2.2f * shoulder2Depth * k.shoulders->powerAt ((int) f.releaseSamples, t));
         }
 
         // The target is a level (0 or more) and the envelope at most 64, so this is also within 0..64.
@@ -345,16 +374,16 @@ namespace DetectorKernel::HWY_NAMESPACE
         f.attackHold = 0.0f;
         // The density and the peak memory stay within their ranges by construction: no repair needed.
         f.density *= k.density;
-        f.peakMemory = std::max (k.peakMemory * f.peakMemory, level);
+        f.peakMemory = maxOf (k.peakMemory * f.peakMemory, level);
 
         const auto ratio = clamp ((env - k.thrGain) * k.releaseOverThresholdScale, 0.0f, 1.0f); // f
-        const auto lr = std::min (env * k.levelRatioScale, 1.0f); // r; the envelope is 0 or more
+        const auto lr = minOf (env * k.levelRatioScale, 1.0f); // r; the envelope is 0 or more
 
         // releaseTarget: on the release side the envelope is at least the level, and t adds
         // non-negative terms to the level, so the target is the smaller of t and the envelope.
         const auto ff = clamp ((env - k.thrGain) * k.targetOverThresholdScale, 0.0f, 1.0f);
-        const auto t = level + targetRaise * ff * r.slowExcess[i] + peakShare * std::max (f.peakMemory - level, 0.0f);
-        const auto target = std::min (env, t);
+        const auto t = level + targetRaise * ff * r.slowExcess[i] + peakShare * maxOf (f.peakMemory - level, 0.0f);
+        const auto target = minOf (env, t);
         const auto d = env - target; // its own positive part
 
         // The first sample of a release phase starts its clock and, per row, its reference and bump.
@@ -386,13 +415,13 @@ namespace DetectorKernel::HWY_NAMESPACE
         // levelScale (E s1 is the level scale).
         const auto E = 1.0f + densityEffect * f.density + overThresholdEffect * ratio;
         const auto perLevelScale = 1.0f / ((0.7f + 0.3f * lr) * k.rf + (1.0f - k.rf));
-        const auto [fast, slow, candidateExp] = lanes::FloatExp (std::max (E * perLevelScale * r.fastKey[i], k.fastReleaseFloorKey),
-                                                                 std::max (perLevelScale * r.slowKey[i], k.slowReleaseFloorKey), candidateKey);
-        const auto c1 = std::max (fast, k.fastReleaseFloor);
-        const auto c2 = std::max (slow, k.slowReleaseFloor);
+        const auto [fast, slow, candidateExp] = lanes::FloatExp (maxOf (E * perLevelScale * r.fastKey[i], k.fastReleaseFloorKey),
+                                                                 maxOf (perLevelScale * r.slowKey[i], k.slowReleaseFloorKey), candidateKey);
+        const auto c1 = maxOf (fast, k.fastReleaseFloor);
+        const auto c2 = maxOf (slow, k.slowReleaseFloor);
         const auto candidate = level + (env - level) * (levelDependent ? candidateExp : k.releaseCandidate);
 
-        const auto x = std::min (d / std::max (f.releaseReference - target, 1.0e-9f), 1.0f); // 0 or more
+        const auto x = minOf (d / maxOf (f.releaseReference - target, 1.0e-9f), 1.0f); // 0 or more
         const auto p = (3.0f - 2.0f * x) * x * x;
 
         // Near the top of the release (p near 1) the slow coefficient dominates, near the target the fast one.
@@ -410,7 +439,7 @@ namespace DetectorKernel::HWY_NAMESPACE
         const auto stepped = clamp (clamp (out, target, env + f.releaseBump), 0.0f, maxLevel);
 
         f.envelope = ReleaseShoulders (f, env, target, stepped, k);
-        f.releaseTime = std::min (f.releaseTime + k.secondsPerSample, 60.0f);
+        f.releaseTime = minOf (f.releaseTime + k.secondsPerSample, 60.0f);
         f.releaseSamples += 1.0f;
         f.inRelease = 1.0f;
     }
@@ -422,7 +451,6 @@ namespace DetectorKernel::HWY_NAMESPACE
     {
         const auto level = r.level[i];
         const auto holding = f.attackHold >= 1.0f && f.envelope >= level;
-        f.slowMemory = r.slowMemory[i];
 
         if (f.envelope < level || holding)
         {
