@@ -321,11 +321,19 @@ namespace DetectorKernel::HWY_NAMESPACE
         if (f.inAttack == 0.0f)
             f.attackHold = (float) k.attackHoldSamples;
 
-        // (0.3 c10 + 0.7 c11) p + (1 - p) c10, as c10 plus p times the difference.
-        const auto coef = clamp (k.fastAttack + (k.mixedAttack - k.fastAttack) * p, 1.0e-5f, 0.99999f);
         const auto tgt2 = tgt + r.overshoot[i] * maxOf (rise, 0.0f);
+        auto power = 0.0f;
 
-        const auto power = k.attackPowers != nullptr ? k.attackPowers->at (r.attackCurve[(size_t) i], p) : lanes::FloatPow (coef, r.attackExponent[i]);
+        if (k.attackPowers != nullptr)
+        {
+            power = k.attackPowers->at (r.attackCurve[(size_t) i], p);
+        }
+        else
+        {
+            // (0.3 c10 + 0.7 c11) p + (1 - p) c10, as c10 plus p times the difference.
+            const auto coef = clamp (k.fastAttack + (k.mixedAttack - k.fastAttack) * p, 1.0e-5f, 0.99999f);
+            power = lanes::FloatPow (coef, r.attackExponent[i]);
+        }
 
         f.inAttack = 1.0f;
         // Between the envelope and tgt2: within 0..64 once clamped.
