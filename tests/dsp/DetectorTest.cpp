@@ -1,8 +1,8 @@
 #include "EngineHarness.h"
 #include "FloatSteps.h"
 #include "ProcessorHarness.h"
+#include "support/EveryInstructionSet.h"
 
-#include "dsp/SimdTarget.h"
 #include "processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
@@ -268,29 +268,15 @@ namespace
             return gains;
         };
 
-        const auto previous = SimdTarget::current();
-
         for (const auto& c : cases)
         {
-            std::vector<float> first;
+            const auto renders = renderOnEveryInstructionSet ([&] { return render (c); });
+            const auto& first = renders.front().second;
 
-            for (const auto kind : { SimdTarget::baseline, SimdTarget::sse4, SimdTarget::avx2 })
-            {
-                if (kind > previous)
-                    break;
-
-                SimdTarget::limitTo (kind);
-                const auto gains = render (c);
-
-                if (first.empty())
-                    first = gains;
-                else
-                    EXPECT_EQ (std::memcmp (first.data(), gains.data(), gains.size() * sizeof (float)), 0)
-                        << c.name << ", instruction set " << kind;
-            }
+            for (const auto& [kind, gains] : renders)
+                EXPECT_EQ (std::memcmp (first.data(), gains.data(), gains.size() * sizeof (float)), 0)
+                    << c.name << ", instruction set " << kind;
         }
-
-        SimdTarget::limitTo (previous);
     }
 
     TEST (Detector, SwitchingDualMonoDoesNotMakeTheReductionJump)
