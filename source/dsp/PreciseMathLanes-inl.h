@@ -269,12 +269,16 @@ namespace PreciseMathLanes::HWY_NAMESPACE
         const auto ax = hn::Abs (x);
         const auto t = hn::Mul (x, x);
         const auto series = MulThenAdd (hn::Mul (x, t), Polynomial (d, t, tanhSeries), x);
+        const auto small = hn::Lt (ax, hn::Set (d, tanhSeriesLimit));
+
+        if (hn::AllTrue (d, small))
+            return series;
 
         // Beyond |x| = 20 the float result is +-1; the limit also keeps e^2|x| finite.
         const auto e = ReducedExp (d, hn::Mul (hn::Set (d, 2.0f), hn::Min (ax, hn::Set (d, 20.0f))));
         const auto tail = hn::CopySign (hn::Sub (hn::Set (d, 1.0f), hn::Div (hn::Set (d, 2.0f), hn::Add (e, hn::Set (d, 1.0f)))), x);
 
-        return hn::IfThenElse (hn::Lt (ax, hn::Set (d, tanhSeriesLimit)), series, hn::IfThenElse (hn::IsNaN (x), x, tail));
+        return hn::IfThenElse (small, series, hn::IfThenElse (hn::IsNaN (x), x, tail));
     }
 }
 HWY_AFTER_NAMESPACE();
