@@ -171,12 +171,26 @@ void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr
 void Detector::processChunk (const float* u0, const float* u1, float* g0, float* g1, int n,
                              const ChunkControls& controls) noexcept
 {
-    for (int i = 0; i < n; ++i)
-        link[(size_t) i] = clamp (controls.link.at (controls.offset + i), 0.0f, 1.0f);
+    // The link is a straight line across the block, so each topology runs over one unbroken stretch:
+    // every sample's or none, while the link holds still.
+    const auto linkedAt = [this] (int i) { return link[(size_t) i] > notLinked; };
+    const auto dualMonoAt = [this] (int i) { return link[(size_t) i] < fullyLinked; };
 
-    // The link is a straight line across the block, so each topology runs over one unbroken stretch.
-    linkedStretch = stretchWhere (n, [this] (int i) { return link[(size_t) i] > notLinked; });
-    dualMonoStretch = stretchWhere (n, [this] (int i) { return link[(size_t) i] < fullyLinked; });
+    if (controls.link.isRamping())
+    {
+        for (int i = 0; i < n; ++i)
+            link[(size_t) i] = clamp (controls.link.at (controls.offset + i), 0.0f, 1.0f);
+
+        linkedStretch = stretchWhere (n, linkedAt);
+        dualMonoStretch = stretchWhere (n, dualMonoAt);
+    }
+    else
+    {
+        std::fill (link.begin(), link.begin() + n, clamp (controls.link.at (controls.offset), 0.0f, 1.0f));
+        const auto everySample = [n] (bool holds) { return holds ? Stretch { 0, n } : Stretch { n, n }; };
+        linkedStretch = everySample (n > 0 && linkedAt (0));
+        dualMonoStretch = everySample (n > 0 && dualMonoAt (0));
+    }
     prepareShapes (controls, n);
 
     const auto inStretch = [] (const Stretch& s, int i) { return s.first <= i && i < s.second; };

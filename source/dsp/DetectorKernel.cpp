@@ -1,4 +1,5 @@
-// Compiled once for each instruction set the engine dispatches to (see hwy/foreach_target.h).
+// Compiled once for each instruction set the engine dispatches to (see hwy/foreach_target.h), with
+// -ffp-contract=off: the results must not depend on the target.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "dsp/DetectorKernel.cpp"
 #include <hwy/foreach_target.h> // must come before highway.h
@@ -56,7 +57,32 @@ namespace DetectorKernel::HWY_NAMESPACE
     constexpr float splitFadeDb = 12.0f;
     constexpr float maxReductionDb = 60.0f;
 
-    inline float clamp (float v, float lo, float hi) { return std::min (std::max (v, lo), hi); }
+    // std::min and std::max, NaN and all, as branches: where the branch is predicted, as it is for
+    // the limits the envelope steps rarely reach, their chain waits neither for the comparison nor
+    // for a blend. (The empty statement keeps the compiler from turning the branch into a select.)
+    HWY_INLINE float minOf (float a, float b)
+    {
+        if (b < a)
+        {
+            asm volatile ("");
+            return b;
+        }
+
+        return a;
+    }
+
+    HWY_INLINE float maxOf (float a, float b)
+    {
+        if (a < b)
+        {
+            asm volatile ("");
+            return b;
+        }
+
+        return a;
+    }
+
+    HWY_INLINE float clamp (float v, float lo, float hi) { return minOf (maxOf (v, lo), hi); }
 
     /** Calls body (i) for i = begin, begin + n, ... below end, n the lanes of a full vector: the last
         vector may run past end, into the rows' spare room.
@@ -100,76 +126,96 @@ namespace DetectorKernel::HWY_NAMESPACE
             });
         }
 
-        // detectLevel's running mean square (the square of rmsState), one sample after another. It
-        // stays within 64^2: a square that overflows (an enormous sample, which restarts the RMS from
-        // the rectified magnitude limited to 64) ends there too.
-        {
-            float meanSquare[count];
-            float* rows[count];
+        // The two recurrences, one sample after another: detectLevel's running mean square (the square
+        // of rmsState), and from the saturated level the peak-hold memory, max ((levelMemory - b2) c5
+        // + b2, b2), and the slow memory. The mean square stays within 64^2: a square that overflows
+        // (an enormous sample, which restarts the RMS from the rectified magnitude limited to 64) ends
+        // there too. The slow memory, which both sides of the envelope step update alike, stays
+        // between the level and its last value: within 0..64.
+        float meanSquare[count], levelMemory[count], slowMemory[count];
+        LaneRows* rows[count];
 
+        for (int c = 0; c < count; ++c)
+        {
+            meanSquare[c] = m.meanSquare[lanes[c]];
+            levelMemory[c] = m.levelMemory[lanes[c]];
+            slowMemory[c] = m.slowMemory[lanes[c]];
+            rows[c] = &allRows[lanes[c]];
+        }
+
+        // The coefficients in locals: the rows' stores could otherwise alias them and make every step
+        // load them again.
+        const auto c4 = k.rms, c5 = k.levelMemory, c7 = k.slowMemory;
+
+        const auto meanSquareStep = [&] (int i)
+        {
+            for (int c = 0; c < count; ++c)
+                rows[c]->meanSquare[(size_t) i] = meanSquare[c] = minOf (meanSquare[c] * c4 + rows[c]->meanSquare[(size_t) i], maxMeanSquare);
+        };
+
+        const auto levelMemoryStep = [&] (int i)
+        {
             for (int c = 0; c < count; ++c)
             {
-                meanSquare[c] = m.meanSquare[lanes[c]];
-                rows[c] = allRows[lanes[c]].meanSquare.data();
+                auto& r = *rows[c];
+                const auto b2 = r.saturated[(size_t) i];
+                levelMemory[c] = maxOf (levelMemory[c] * c5 + (1.0f - c5) * b2, b2);
+                const auto level = b2 + levelMemoryShare * (levelMemory[c] - b2);
+                r.level[(size_t) i] = level;
+                r.slowMemory[(size_t) i] = slowMemory[c] = slowMemory[c] * c7 + (1.0f - c7) * level;
             }
-
-            for (int i = begin; i < end; ++i)
-                for (int c = 0; c < count; ++c)
-                    rows[c][i] = meanSquare[c] = std::min (meanSquare[c] * k.rms + rows[c][i], maxMeanSquare);
-
-            for (int c = 0; c < count; ++c)
-                m.meanSquare[lanes[c]] = meanSquare[c];
-        }
+        };
 
         // The RMS, the fixed peak/RMS blend and the saturation: nothing carries over between samples.
         // A saturated level b2 above 64 gives the level 64 whatever the memory holds, as 64 would, so
         // it enters the memory as 64: the memory then stays within 0..64 without a limit of its own.
-        for (int c = 0; c < count; ++c)
+        // A last vector that runs past to leaves values there that the next stretch's pass replaces.
+        const auto saturate = [&] (int from, int to)
         {
-            auto& r = allRows[lanes[c]];
-
-            forEachVector (begin, end, [&] (int i)
+            for (int c = 0; c < count; ++c)
             {
-                const auto rms = hn::Sqrt (hn::LoadU (d, r.meanSquare.data() + i));
-                const auto b = hn::MulAdd (rms, set (rmsWeight), hn::Mul (hn::LoadU (d, r.rectified.data() + i), set (peakWeight)));
-                const auto b1 = hn::Max (b, set (1.0e-6f));
-                const auto saturated = hn::Mul (lanes::FloatTanh (d, hn::Mul (b1, set (saturationDrive))), set (1.0f / saturationDrive));
-                hn::StoreU (rms, d, r.rms.data() + i);
-                hn::StoreU (hn::Min (hn::Max (hn::MulAdd (hn::Sub (saturated, b1), set (saturationAmount), b1), zero), set (maxLevel)),
-                            d, r.saturated.data() + i);
-            });
+                auto& r = *rows[c];
+
+                forEachVector (from, to, [&] (int i)
+                {
+                    const auto rms = hn::Sqrt (hn::LoadU (d, r.meanSquare.data() + i));
+                    const auto b = lanes::MulThenAdd (rms, set (rmsWeight), hn::Mul (hn::LoadU (d, r.rectified.data() + i), set (peakWeight)));
+                    const auto b1 = hn::Max (b, set (1.0e-6f));
+                    const auto saturated = hn::Mul (lanes::FloatTanh (d, hn::Mul (b1, set (saturationDrive))), set (1.0f / saturationDrive));
+                    hn::StoreU (rms, d, r.rms.data() + i);
+                    hn::StoreU (hn::Min (hn::Max (lanes::MulThenAdd (hn::Sub (saturated, b1), set (saturationAmount), b1), zero), set (maxLevel)),
+                                d, r.saturated.data() + i);
+                });
+            }
+        };
+
+        // In stretches, the memories' recurrence of one beside the mean square's of the next, so that
+        // the two chains overlap.
+        constexpr int stretch = 32; // a whole number of vectors on every target
+        static_assert (stretch % HWY_LANES (float) == 0);
+
+        for (int i = begin; i < std::min (begin + stretch, end); ++i)
+            meanSquareStep (i);
+
+        for (int from = begin; from < end; from += stretch)
+        {
+            const auto to = std::min (from + stretch, end), nextEnd = std::min (to + stretch, end);
+            saturate (from, to);
+
+            for (int i = from, j = to; i < to; ++i, ++j)
+            {
+                levelMemoryStep (i);
+
+                if (j < nextEnd)
+                    meanSquareStep (j);
+            }
         }
 
-        // The peak-hold memory, max ((levelMemory - b2) c5 + b2, b2), and the slow memory, which both
-        // sides of the envelope step update alike and which stays between the level and its last
-        // value: within 0..64.
+        for (int c = 0; c < count; ++c)
         {
-            float levelMemory[count], slowMemory[count];
-            LaneRows* rows[count];
-
-            for (int c = 0; c < count; ++c)
-            {
-                levelMemory[c] = m.levelMemory[lanes[c]];
-                slowMemory[c] = m.slowMemory[lanes[c]];
-                rows[c] = &allRows[lanes[c]];
-            }
-
-            for (int i = begin; i < end; ++i)
-                for (int c = 0; c < count; ++c)
-                {
-                    auto& r = *rows[c];
-                    const auto b2 = r.saturated[(size_t) i];
-                    levelMemory[c] = std::max (levelMemory[c] * k.levelMemory + (1.0f - k.levelMemory) * b2, b2);
-                    const auto level = b2 + levelMemoryShare * (levelMemory[c] - b2);
-                    r.level[(size_t) i] = level;
-                    r.slowMemory[(size_t) i] = slowMemory[c] = slowMemory[c] * k.slowMemory + (1.0f - k.slowMemory) * level;
-                }
-
-            for (int c = 0; c < count; ++c)
-            {
-                m.levelMemory[lanes[c]] = levelMemory[c];
-                m.slowMemory[lanes[c]] = slowMemory[c];
-            }
+            m.meanSquare[lanes[c]] = meanSquare[c];
+            m.levelMemory[lanes[c]] = levelMemory[c];
+            m.slowMemory[lanes[c]] = slowMemory[c];
         }
 
         // What the envelope step takes from the level and the sample alone.
@@ -185,14 +231,14 @@ namespace DetectorKernel::HWY_NAMESPACE
             {
                 const auto level = hn::LoadU (d, r.level.data() + i);
                 const auto positive = hn::Ge (hn::LoadU (d, r.input.data() + i), zero);
-                const auto tgt = hn::MulAdd (level, set (attackLevelShare), hn::Mul (hn::LoadU (d, r.rms.data() + i), set (attackRmsShare)));
+                const auto tgt = lanes::MulThenAdd (level, set (attackLevelShare), hn::Mul (hn::LoadU (d, r.rms.data() + i), set (attackRmsShare)));
                 const auto o = hn::Min (hn::Max (hn::Mul (hn::Sub (level, set (k.thrGain)), set (k.overThresholdScale)), zero), set (1.0f));
                 const auto asym = hn::LoadU (d, shapes.attackAsym.data() + i);
                 const auto exponent = hn::IfThenElse (positive, hn::Add (set (1.0f), asym), hn::Max (hn::Sub (set (1.0f), asym), set (minAttackExponent)));
 
                 hn::StoreU (tgt, d, r.attackTarget.data() + i);
                 hn::StoreU (hn::Div (set (1.0f), hn::Max (tgt, set (1.0e-6f))), d, r.attackScale.data() + i);
-                hn::StoreU (hn::Mul (hn::MulAdd (o, set (attackOvershootGrowth), set (1.0f)), set (attackOvershoot)), d, r.overshoot.data() + i);
+                hn::StoreU (hn::Mul (lanes::MulThenAdd (o, set (attackOvershootGrowth), set (1.0f)), set (attackOvershoot)), d, r.overshoot.data() + i);
                 hn::StoreU (exponent, d, r.attackExponent.data() + i);
                 hn::StoreU (hn::IfThenZeroElse (hn::RebindMask (di, positive), hn::Set (di, 1)), di, r.attackCurve.data() + i);
                 hn::StoreU (hn::Mul (hn::Max (hn::Sub (hn::LoadU (d, r.slowMemory.data() + i), level), zero), set (slowShare)), d, r.slowExcess.data() + i);
@@ -250,7 +296,7 @@ namespace DetectorKernel::HWY_NAMESPACE
             const auto f2 = clampTo (hn::Mul (hn::Max (hn::Sub (levelDb, set (split2)), zero), set (1.0f / splitFadeDb)), 0.0f, 1.0f);
             const auto A = hn::IfThenElse (hn::Ge (hn::LoadU (d, u.data() + i), zero), one, hn::LoadU (d, shapes.curveAsym.data() + i));
             const auto split = hn::LoadU (d, shapes.curveSplit.data() + i);
-            reduction = hn::Mul (reduction, hn::Mul (hn::MulAdd (hn::Sub (split, one), f1, one), hn::MulAdd (hn::Sub (A, one), f2, one)));
+            reduction = hn::Mul (reduction, hn::Mul (lanes::MulThenAdd (hn::Sub (split, one), f1, one), lanes::MulThenAdd (hn::Sub (A, one), f2, one)));
             reduction = clampTo (reduction, 0.0f, maxReductionDb);
 
             const auto g = lanes::DecibelsToGain (d, hn::Neg (reduction));
@@ -270,16 +316,24 @@ namespace DetectorKernel::HWY_NAMESPACE
         const auto p = clamp (rise * r.attackScale[i], 0.0f, 1.0f);
 
         // Both within 0..1, so the density needs no repair.
-        f.density = std::max (k.density * f.density, p);
+        f.density = maxOf (k.density * f.density, p);
 
         if (f.inAttack == 0.0f)
             f.attackHold = (float) k.attackHoldSamples;
 
-        // (0.3 c10 + 0.7 c11) p + (1 - p) c10, as c10 plus p times the difference.
-        const auto coef = clamp (k.fastAttack + (k.mixedAttack - k.fastAttack) * p, 1.0e-5f, 0.99999f);
-        const auto tgt2 = tgt + r.overshoot[i] * std::max (rise, 0.0f);
+        const auto tgt2 = tgt + r.overshoot[i] * maxOf (rise, 0.0f);
+        auto power = 0.0f;
 
-        const auto power = k.attackPowers != nullptr ? k.attackPowers->at (r.attackCurve[(size_t) i], p) : lanes::FloatPow (coef, r.attackExponent[i]);
+        if (k.attackPowers != nullptr)
+        {
+            power = k.attackPowers->at (r.attackCurve[(size_t) i], p);
+        }
+        else
+        {
+            // (0.3 c10 + 0.7 c11) p + (1 - p) c10, as c10 plus p times the difference.
+            const auto coef = clamp (k.fastAttack + (k.mixedAttack - k.fastAttack) * p, 1.0e-5f, 0.99999f);
+            power = lanes::FloatPow (coef, r.attackExponent[i]);
+        }
 
         f.inAttack = 1.0f;
         // Between the envelope and tgt2: within 0..64 once clamped.
@@ -289,7 +343,7 @@ namespace DetectorKernel::HWY_NAMESPACE
     /** releaseShoulders: from the release step's result, the envelope within target..env. */
     HWY_INLINE float ReleaseShoulders (const Follower& f, float env, float target, float proposed, const DetectorConstants& k)
     {
-        const auto span = std::max (f.releaseStartLevel - target, 0.0f);
+        const auto span = maxOf (f.releaseStartLevel - target, 0.0f);
 
         if (span <= 1.0e-7f)
             return proposed;
@@ -306,11 +360,11 @@ namespace DetectorKernel::HWY_NAMESPACE
         }
         else if (t < shoulder1Length)
         {
-            v = std::max (proposed, target + span * 1.8f * shoulder1Depth * k.shoulders->powerAt ((int) f.releaseSamples, t));
+            v = maxOf (proposed, target + span * 1.8f * shoulder1Depth * k.shoulders->powerAt ((int) f.releaseSamples, t));
         }
         else if (t < shoulder1Length + shoulder2Length)
         {
-            v = std::max (proposed, target + span * 2.2f * shoulder2Depth * k.shoulders->powerAt ((int) f.releaseSamples, t));
+            v = maxOf (proposed, target + span * 2.2f * shoulder2Depth * k.shoulders->powerAt ((int) f.releaseSamples, t));
         }
 
         // The target is a level (0 or more) and the envelope at most 64, so this is also within 0..64.
@@ -328,16 +382,16 @@ namespace DetectorKernel::HWY_NAMESPACE
         f.attackHold = 0.0f;
         // The density and the peak memory stay within their ranges by construction: no repair needed.
         f.density *= k.density;
-        f.peakMemory = std::max (k.peakMemory * f.peakMemory, level);
+        f.peakMemory = maxOf (k.peakMemory * f.peakMemory, level);
 
         const auto ratio = clamp ((env - k.thrGain) * k.releaseOverThresholdScale, 0.0f, 1.0f); // f
-        const auto lr = std::min (env * k.levelRatioScale, 1.0f); // r; the envelope is 0 or more
+        const auto lr = minOf (env * k.levelRatioScale, 1.0f); // r; the envelope is 0 or more
 
         // releaseTarget: on the release side the envelope is at least the level, and t adds
         // non-negative terms to the level, so the target is the smaller of t and the envelope.
         const auto ff = clamp ((env - k.thrGain) * k.targetOverThresholdScale, 0.0f, 1.0f);
-        const auto t = level + targetRaise * ff * r.slowExcess[i] + peakShare * std::max (f.peakMemory - level, 0.0f);
-        const auto target = std::min (env, t);
+        const auto t = level + targetRaise * ff * r.slowExcess[i] + peakShare * maxOf (f.peakMemory - level, 0.0f);
+        const auto target = minOf (env, t);
         const auto d = env - target; // its own positive part
 
         // The first sample of a release phase starts its clock and, per row, its reference and bump.
@@ -369,13 +423,13 @@ namespace DetectorKernel::HWY_NAMESPACE
         // levelScale (E s1 is the level scale).
         const auto E = 1.0f + densityEffect * f.density + overThresholdEffect * ratio;
         const auto perLevelScale = 1.0f / ((0.7f + 0.3f * lr) * k.rf + (1.0f - k.rf));
-        const auto [fast, slow, candidateExp] = lanes::FloatExp (std::max (E * perLevelScale * r.fastKey[i], k.fastReleaseFloorKey),
-                                                                 std::max (perLevelScale * r.slowKey[i], k.slowReleaseFloorKey), candidateKey);
-        const auto c1 = std::max (fast, k.fastReleaseFloor);
-        const auto c2 = std::max (slow, k.slowReleaseFloor);
+        const auto [fast, slow, candidateExp] = lanes::FloatExp (maxOf (E * perLevelScale * r.fastKey[i], k.fastReleaseFloorKey),
+                                                                 maxOf (perLevelScale * r.slowKey[i], k.slowReleaseFloorKey), candidateKey);
+        const auto c1 = maxOf (fast, k.fastReleaseFloor);
+        const auto c2 = maxOf (slow, k.slowReleaseFloor);
         const auto candidate = level + (env - level) * (levelDependent ? candidateExp : k.releaseCandidate);
 
-        const auto x = std::min (d / std::max (f.releaseReference - target, 1.0e-9f), 1.0f); // 0 or more
+        const auto x = minOf (d / maxOf (f.releaseReference - target, 1.0e-9f), 1.0f); // 0 or more
         const auto p = (3.0f - 2.0f * x) * x * x;
 
         // Near the top of the release (p near 1) the slow coefficient dominates, near the target the fast one.
@@ -393,7 +447,7 @@ namespace DetectorKernel::HWY_NAMESPACE
         const auto stepped = clamp (clamp (out, target, env + f.releaseBump), 0.0f, maxLevel);
 
         f.envelope = ReleaseShoulders (f, env, target, stepped, k);
-        f.releaseTime = std::min (f.releaseTime + k.secondsPerSample, 60.0f);
+        f.releaseTime = minOf (f.releaseTime + k.secondsPerSample, 60.0f);
         f.releaseSamples += 1.0f;
         f.inRelease = 1.0f;
     }
@@ -405,7 +459,6 @@ namespace DetectorKernel::HWY_NAMESPACE
     {
         const auto level = r.level[i];
         const auto holding = f.attackHold >= 1.0f && f.envelope >= level;
-        f.slowMemory = r.slowMemory[i];
 
         if (f.envelope < level || holding)
         {

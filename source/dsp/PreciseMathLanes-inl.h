@@ -54,6 +54,22 @@ namespace PreciseMathLanes::HWY_NAMESPACE
                                           -0.16667802319501254f, 0.1424905764569748f, -0.12425687331451106f,
                                           0.1168541992348674f, -0.11479733846637635f, 0.06971611471451178f };
 
+    /** a b + c as a product and a sum, rounded after each on every target: a fused multiply-add where
+        the target has one would make the results depend on the instruction set.
+    */
+    template <class V>
+    HWY_INLINE V MulThenAdd (V a, V b, V c)
+    {
+        return hn::Add (hn::Mul (a, b), c);
+    }
+
+    /** c - a b, rounded as MulThenAdd. */
+    template <class V>
+    HWY_INLINE V NegMulThenAdd (V a, V b, V c)
+    {
+        return hn::Sub (c, hn::Mul (a, b));
+    }
+
     /** c[0] + c[1] x + ... + c[n - 1] x^(n - 1), in pairs of terms (Estrin's scheme): the chain of
         dependent operations grows with the logarithm of the degree rather than the degree.
     */
@@ -64,14 +80,14 @@ namespace PreciseMathLanes::HWY_NAMESPACE
         hn::Vec<D> terms[pairs];
 
         for (std::size_t j = 0; j < pairs; ++j)
-            terms[j] = 2 * j + 1 < n ? hn::MulAdd (hn::Set (d, c[2 * j + 1]), x, hn::Set (d, c[2 * j])) : hn::Set (d, c[2 * j]);
+            terms[j] = 2 * j + 1 < n ? MulThenAdd (hn::Set (d, c[2 * j + 1]), x, hn::Set (d, c[2 * j])) : hn::Set (d, c[2 * j]);
 
         for (auto count = pairs; count > 1; count = (count + 1) / 2)
         {
             x = hn::Mul (x, x);
 
             for (std::size_t j = 0; j < count / 2; ++j)
-                terms[j] = hn::MulAdd (terms[2 * j + 1], x, terms[2 * j]);
+                terms[j] = MulThenAdd (terms[2 * j + 1], x, terms[2 * j]);
 
             if (count % 2 == 1)
                 terms[count / 2] = terms[count - 1];
@@ -100,7 +116,7 @@ namespace PreciseMathLanes::HWY_NAMESPACE
     template <class D>
     HWY_INLINE hn::Vec<D> SmallExp (D d, hn::Vec<D> x)
     {
-        const auto series = hn::MulAdd (hn::Mul (x, x), Polynomial (d, x, smallExpSeries), x);
+        const auto series = MulThenAdd (hn::Mul (x, x), Polynomial (d, x, smallExpSeries), x);
         return hn::Add (hn::Set (d, 1.0f), series);
     }
 
@@ -110,10 +126,10 @@ namespace PreciseMathLanes::HWY_NAMESPACE
     {
         const hn::RebindToUnsigned<D> du;
         const auto shifter = hn::Set (d, roundingShifter);
-        const auto shifted = hn::MulAdd (x, hn::Set (d, log2e), shifter);
+        const auto shifted = MulThenAdd (x, hn::Set (d, log2e), shifter);
         const auto n = hn::Sub (shifted, shifter);
-        const auto r = hn::NegMulAdd (n, hn::Set (d, ln2Lo), hn::NegMulAdd (n, hn::Set (d, ln2Hi), x));
-        const auto p = hn::Add (hn::Set (d, 1.0f), hn::MulAdd (hn::Mul (r, r), Polynomial (d, r, expSeries), r));
+        const auto r = NegMulThenAdd (n, hn::Set (d, ln2Lo), NegMulThenAdd (n, hn::Set (d, ln2Hi), x));
+        const auto p = hn::Add (hn::Set (d, 1.0f), MulThenAdd (hn::Mul (r, r), Polynomial (d, r, expSeries), r));
         const auto scale = hn::ShiftLeft<23> (hn::Sub (hn::BitCast (du, shifted), hn::BitCast (du, shifter)));
         return hn::BitCast (d, hn::Add (hn::BitCast (du, p), scale));
     }
@@ -150,8 +166,8 @@ namespace PreciseMathLanes::HWY_NAMESPACE
         const auto m = hn::BitCast (d, hn::Sub (bits, hn::ShiftLeft<23> (hn::BitCast (du, e))));
         const auto t = hn::Sub (m, hn::Set (d, 1.0f));
         const auto ef = hn::ConvertTo (d, e);
-        const auto series = hn::Mul (hn::Mul (t, t), hn::MulAdd (t, Polynomial (d, t, logSeries), hn::Set (d, -0.5f)));
-        return hn::MulAdd (ef, hn::Set (d, ln2Hi), hn::Add (t, hn::MulAdd (ef, hn::Set (d, ln2Lo), series)));
+        const auto series = hn::Mul (hn::Mul (t, t), MulThenAdd (t, Polynomial (d, t, logSeries), hn::Set (d, -0.5f)));
+        return MulThenAdd (ef, hn::Set (d, ln2Hi), hn::Add (t, MulThenAdd (ef, hn::Set (d, ln2Lo), series)));
     }
 
     template <class D>
@@ -252,13 +268,17 @@ namespace PreciseMathLanes::HWY_NAMESPACE
     {
         const auto ax = hn::Abs (x);
         const auto t = hn::Mul (x, x);
-        const auto series = hn::MulAdd (hn::Mul (x, t), Polynomial (d, t, tanhSeries), x);
+        const auto series = MulThenAdd (hn::Mul (x, t), Polynomial (d, t, tanhSeries), x);
+        const auto small = hn::Lt (ax, hn::Set (d, tanhSeriesLimit));
+
+        if (hn::AllTrue (d, small))
+            return series;
 
         // Beyond |x| = 20 the float result is +-1; the limit also keeps e^2|x| finite.
         const auto e = ReducedExp (d, hn::Mul (hn::Set (d, 2.0f), hn::Min (ax, hn::Set (d, 20.0f))));
         const auto tail = hn::CopySign (hn::Sub (hn::Set (d, 1.0f), hn::Div (hn::Set (d, 2.0f), hn::Add (e, hn::Set (d, 1.0f)))), x);
 
-        return hn::IfThenElse (hn::Lt (ax, hn::Set (d, tanhSeriesLimit)), series, hn::IfThenElse (hn::IsNaN (x), x, tail));
+        return hn::IfThenElse (small, series, hn::IfThenElse (hn::IsNaN (x), x, tail));
     }
 }
 HWY_AFTER_NAMESPACE();

@@ -1,10 +1,14 @@
 #include "EngineHarness.h"
 #include "FloatSteps.h"
 #include "ProcessorHarness.h"
+#include "support/EveryInstructionSet.h"
 
 #include "processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
 
 using namespace DspTest;
 
@@ -193,6 +197,85 @@ namespace
             EXPECT_EQ (m.envelope[channel], m.envelope[linkedLane]);
             EXPECT_EQ (m.slowMemory[channel], m.slowMemory[linkedLane]);
             EXPECT_EQ (m.peakMemory[channel], m.peakMemory[linkedLane]);
+        }
+    }
+
+    TEST (Detector, EveryInstructionSetGivesTheSameGains)
+    {
+        // Tone bursts over noise, with a loud stretch and an overflowing sample, in chunks of varied length.
+        constexpr int numSamples = 24000;
+        std::vector<float> left ((size_t) numSamples), right ((size_t) numSamples);
+        juce::Random random (17);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto burst = (i / 3000) % 2 == 0 ? 0.8f : 0.05f;
+            left[(size_t) i] = burst * std::sin (0.031f * (float) i) + 0.02f * (random.nextFloat() - 0.5f);
+            right[(size_t) i] = 0.6f * burst * std::sin (0.017f * (float) i + 1.0f) + 0.02f * (random.nextFloat() - 0.5f);
+        }
+
+        left[9000] = 50.0f;
+        right[9001] = std::numeric_limits<float>::infinity();
+
+        struct Case
+        {
+            const char* name;
+            std::function<void (ParameterSnapshot&)> set;
+            bool linked, moving; // moving: the link and ReleaseShape glide
+        };
+
+        const Case cases[] {
+            { "linked", [] (ParameterSnapshot&) {}, true, false },
+            { "dual mono, Vintage", [] (ParameterSnapshot& p) { p.vintage = true; }, false, false },
+            { "short release and attack", [] (ParameterSnapshot& p) { p.releaseMs = 20.0f; p.attackMs = 0.05f; }, true, false },
+            { "gliding link and shape", [] (ParameterSnapshot& p) { p.thresholdDb = -30.0f; }, true, true },
+        };
+
+        const auto render = [&] (const Case& c)
+        {
+            ParameterSnapshot p;
+            c.set (p);
+            p.dualMono = ! c.linked;
+            ExpCache cache;
+            Detector detector;
+            detector.prepare (48000.0f, 0, c.linked);
+            std::vector<float> gains;
+            std::array<float, Detector::maxChunk> g0 {}, g1 {}, shape {};
+
+            for (int start = 0, chunk = 0; start < numSamples; ++chunk)
+            {
+                const auto n = std::min ({ Detector::maxChunk, 37 + 29 * (chunk % 4), numSamples - start });
+                Detector::ChunkControls controls;
+                controls.releaseShape = shape.data();
+                controls.link = { c.linked ? 1.0f : 0.0f, 0.0f };
+
+                if (c.moving)
+                {
+                    controls.link = { 1.0f - (float) start / (float) numSamples, -1.0f / (float) numSamples };
+                    detector.setLinked (start < numSamples / 2);
+
+                    for (int i = 0; i < n; ++i)
+                        shape[(size_t) i] = (float) (start + i) / (float) numSamples;
+                }
+
+                detector.beginBlock (p, cache, 48000.0f, 2);
+                detector.processChunk (left.data() + start, right.data() + start, g0.data(), g1.data(), n, controls);
+                gains.insert (gains.end(), g0.begin(), g0.begin() + n);
+                gains.insert (gains.end(), g1.begin(), g1.begin() + n);
+                start += n;
+            }
+
+            return gains;
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto renders = renderOnEveryInstructionSet ([&] { return render (c); });
+            const auto& first = renders.front().second;
+
+            for (const auto& [kind, gains] : renders)
+                EXPECT_EQ (std::memcmp (first.data(), gains.data(), gains.size() * sizeof (float)), 0)
+                    << c.name << ", instruction set " << kind;
         }
     }
 
