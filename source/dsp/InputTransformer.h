@@ -15,20 +15,21 @@ public:
     /** Designs the filters for the sample rate and clears their state. Allocates. */
     void prepare (double sampleRate);
 
-    /** Samples begin to end of a chunk's channels in place; amountAt (i) is the stage's amount for
-        sample i. Call only for a stretch where the amount is above 1e-6: the filters keep their state
-        while the stage is off.
+    /** Samples begin to end of a chunk's channels in place, each result then multiplied by gain (the
+        gain that follows the stage, so it takes no pass of its own); amountAt (i) is the stage's amount
+        for sample i. Call only for a stretch where the amount is above 1e-6: the filters keep their
+        state while the stage is off.
     */
     template <typename Amount>
-    void process (FilterChain<2>::Channels x, int numChannels, int begin, int end, Amount&& amountAt) noexcept
+    void process (FilterChain<2>::Channels x, int numChannels, int begin, int end, Amount&& amountAt, float gain) noexcept
     {
         for (int i = begin; i < end; ++i)
             amounts[(size_t) i] = amountAt (i);
 
         // The saturation and the blend hold nothing from sample to sample: four samples of a channel at a time.
-        filters.processBlended (x, numChannels, begin, end, [this] (ChannelPair dry, ChannelPair filtered, auto lanes)
+        filters.processBlended (x, numChannels, begin, end, [this, gain] (ChannelPair dry, ChannelPair filtered, auto lanes)
         {
-            return mix (dry, filtered, lanes (amounts.data()));
+            return mix (dry, filtered, lanes (amounts.data())) * gain;
         });
     }
 
