@@ -278,7 +278,7 @@ void CompressorEngine::readSmoothers (int length, int c, bool bypassed, bool lin
 
     // Each smoother on its own: they are independent, so the order across them does not matter.
     readSmoother (smoothers.inputGain, inputGains.data(), length);
-    readSmoother (smoothers.outputGain, outputGains.data(), length);
+    unityOutputGain = readSmoother (smoothers.outputGain, outputGains.data(), length) && outputGains[0] == 1.0f;
     // A stage's amount that holds still at off is only ever read at the chunk's first sample.
     const auto readAmount = [length] (juce::SmoothedValue<float>& smoother, ChunkArray& amounts)
     {
@@ -313,14 +313,22 @@ void CompressorEngine::processPreGain (int c, const std::array<const float*, 2>&
     const FilterChain<1>::Channels u { preGain[0].data(), preGain[1].data() };
     const auto [transformerBegin, transformerEnd] = activeStretch (b.inputTransformer, offset, length);
 
+    // Without the Vintage drive in the chunk the pad follows the transformer directly: its blend takes it.
+    const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);
+    const auto vintageRuns = vintageBegin < vintageEnd;
+
     if (transformerBegin < transformerEnd)
         withRampAt (b.inputTransformer, offset, [&] (auto amountAt)
         {
-            inputTransformer.process (u, c, transformerBegin, transformerEnd, amountAt);
+            inputTransformer.process (u, c, transformerBegin, transformerEnd, amountAt, vintageRuns ? 1.0f : DspMath::minus3Db);
         });
 
     // The Vintage drive and the pad hold nothing from sample to sample: a vector of samples of a channel at a time.
-    const auto [vintageBegin, vintageEnd] = activeStretch (b.vintage, offset, length);
+    const auto pad = [] (float* x, int begin, int end)
+    {
+        for (int i = begin; i < end; ++i)
+            x[i] *= DspMath::minus3Db;
+    };
 
     for (int i = vintageBegin; i < vintageEnd; ++i)
         stageAmounts[(size_t) i] = b.vintage.at (offset + i);
@@ -329,13 +337,19 @@ void CompressorEngine::processPreGain (int c, const std::array<const float*, 2>&
     {
         auto* x = u[(size_t) k];
 
-        for (int i = 0; i < vintageBegin; ++i)
-            x[i] *= DspMath::minus3Db;
+        if (vintageRuns)
+        {
+            pad (x, 0, vintageBegin);
 
-        ShaperKernels::vintageDrive (x, stageAmounts.data(), vintageBegin, vintageEnd);
+            ShaperKernels::vintageDrive (x, stageAmounts.data(), vintageBegin, vintageEnd);
 
-        for (int i = vintageEnd; i < length; ++i)
-            x[i] *= DspMath::minus3Db;
+            pad (x, vintageEnd, length);
+        }
+        else
+        {
+            pad (x, 0, transformerBegin);
+            pad (x, transformerEnd, length);
+        }
     }
 }
 
@@ -425,6 +439,15 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
             outputTransformer.process (y, c, transformerBegin, transformerEnd, amountAt);
         });
 
+    // The output gain holds nothing from sample to sample, so it runs ahead of the tail's serial loop
+    // (and not at all at unity, where it changes no sample).
+    if (! unityOutputGain)
+        for (int k = 0; k < c; ++k)
+            forEachFourSamples (y[(size_t) k], y[(size_t) k], 0, length, [this] (ChannelPair v, auto lanes)
+            {
+                return v * lanes (outputGains.data());
+            });
+
     const auto ramping = b.limiter.isRamping() || b.limiterRelease.isRamping() || b.vintage.isRamping() || b.mix.isRamping();
 
     withChannelCount (c, [&] (auto channels)
@@ -461,7 +484,7 @@ void CompressorEngine::processTail (const std::array<float*, 2>& out, const std:
         {
             for (int i = 0; i < length; ++i)
             {
-                limit (dc.step (ChannelPair::load<nc> (y0, y1, i) * outputGains[(size_t) i]), i).template store<nc> (y0, y1, i);
+                limit (dc.step (ChannelPair::load<nc> (y0, y1, i)), i).template store<nc> (y0, y1, i);
 
                 if constexpr (ramping)
                 {

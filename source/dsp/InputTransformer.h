@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChannelPair.h"
 #include "DspMath.h"
 #include "FilterChain.h"
+#include "TransformerKernel.h"
 
 #include <array>
 
@@ -15,32 +15,27 @@ public:
     /** Designs the filters for the sample rate and clears their state. Allocates. */
     void prepare (double sampleRate);
 
-    /** Samples begin to end of a chunk's channels in place; amountAt (i) is the stage's amount for
-        sample i. Call only for a stretch where the amount is above 1e-6: the filters keep their state
-        while the stage is off.
+    /** Samples begin to end of a chunk's channels in place, each result then multiplied by gain (the
+        gain that follows the stage, so it takes no pass of its own); amountAt (i) is the stage's amount
+        for sample i. Call only for a stretch where the amount is above 1e-6: the filters keep their
+        state while the stage is off.
     */
     template <typename Amount>
-    void process (FilterChain<2>::Channels x, int numChannels, int begin, int end, Amount&& amountAt) noexcept
+    void process (FilterChain<2>::Channels x, int numChannels, int begin, int end, Amount&& amountAt, float gain) noexcept
     {
         for (int i = begin; i < end; ++i)
             amounts[(size_t) i] = amountAt (i);
 
-        // The saturation and the blend hold nothing from sample to sample: four samples of a channel at a time.
-        filters.processBlended (x, numChannels, begin, end, [this] (ChannelPair dry, ChannelPair filtered, auto lanes)
-        {
-            return mix (dry, filtered, lanes (amounts.data()));
-        });
+        // The saturation and the blend hold nothing from sample to sample: a vector of a channel at a time.
+        filters.processCopy (x, { filtered[0].data(), filtered[1].data() }, numChannels, begin, end);
+
+        for (int k = 0; k < numChannels; ++k)
+            TransformerKernel::inputBlend (x[(size_t) k], filtered[(size_t) k].data(), amounts.data(), x[(size_t) k], begin, end, gain);
     }
 
 private:
-    static constexpr float saturationDrive = 1.7f, saturationShare = 0.07f;
-
-    static ChannelPair mix (ChannelPair x, ChannelPair y, ChannelPair amount) noexcept
-    {
-        const auto shaped = saturationShare * DspMath::softClipRational (saturationDrive * y) + (1.0f - saturationShare) * y;
-        return amount * shaped + (1.0f - amount) * x;
-    }
-
     FilterChain<2> filters;
-    std::array<float, (size_t) DspMath::maxChunkSamples> amounts {}; // a chunk's amounts, for the blend
+    using ChunkArray = std::array<float, (size_t) DspMath::maxChunkSamples>;
+    ChunkArray amounts {};                // a chunk's amounts, for the blend
+    std::array<ChunkArray, 2> filtered {}; // the filters' output, for the blend
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChannelPair.h"
 #include "DspMath.h"
 #include "FilterChain.h"
+#include "TransformerKernel.h"
 
 #include <array>
 
@@ -25,22 +25,16 @@ public:
         for (int i = begin; i < end; ++i)
             amounts[(size_t) i] = amountAt (i);
 
-        // The saturation and the blend hold nothing from sample to sample: four samples of a channel at a time.
-        filters.processBlended (y, numChannels, begin, end, [this] (ChannelPair dry, ChannelPair filtered, auto lanes)
-        {
-            return mix (dry, filtered, lanes (amounts.data()));
-        });
+        // The saturation and the blend hold nothing from sample to sample: a vector of a channel at a time.
+        filters.processCopy (y, { filtered[0].data(), filtered[1].data() }, numChannels, begin, end);
+
+        for (int k = 0; k < numChannels; ++k)
+            TransformerKernel::outputBlend (y[(size_t) k], filtered[(size_t) k].data(), amounts.data(), y[(size_t) k], begin, end);
     }
 
 private:
-    static constexpr float saturationDrive = 1.4f, saturationShare = 0.3f;
-
-    static ChannelPair mix (ChannelPair y, ChannelPair o, ChannelPair amount) noexcept
-    {
-        const auto shaped = o + (DspMath::softClipRational (saturationDrive * o) - o) * saturationShare;
-        return amount * shaped + (1.0f - amount) * y;
-    }
-
     FilterChain<3> filters;
-    std::array<float, (size_t) DspMath::maxChunkSamples> amounts {}; // a chunk's amounts, for the blend
+    using ChunkArray = std::array<float, (size_t) DspMath::maxChunkSamples>;
+    ChunkArray amounts {};                // a chunk's amounts, for the blend
+    std::array<ChunkArray, 2> filtered {}; // the filters' output, for the blend
 };
