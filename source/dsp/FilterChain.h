@@ -135,23 +135,6 @@ public:
         });
     }
 
-    /** Samples begin to end of data through every stage, each then replaced by
-        blend (unfiltered, filtered, lanes), four samples of a channel at a time in the lanes of a
-        ChannelPair, where lanes (values) loads the same samples' entries of another per-sample array:
-        the shape of every stage that cross-fades its filtered signal through a blend without memory.
-    */
-    template <typename Blend>
-    void processBlended (Channels data, int numChannels, int begin, int end, Blend&& blend) noexcept
-    {
-        processCopy (data, { filtered[0].data(), filtered[1].data() }, numChannels, begin, end);
-
-        for (int k = 0; k < numChannels; ++k)
-            forEachFourSamples (data[(size_t) k], data[(size_t) k], begin, end, [&] (ChannelPair dry, auto lanes)
-            {
-                return blend (dry, lanes (filtered[(size_t) k].data()), lanes);
-            });
-    }
-
 private:
     /** Samples begin to end of source through every stage, handing emit (i, filtered sample i) each
         result in order. emit may overwrite source at i: every stage has read it by then.
@@ -296,5 +279,4 @@ private:
 
     std::array<Coefficients::Ptr, numStages> designs;
     std::array<std::array<State, numStages>, 2> state {};
-    std::array<std::array<float, (std::size_t) DspMath::maxChunkSamples>, 2> filtered {}; // for processBlended
 };

@@ -2,7 +2,7 @@
 
 #include "DspMath.h"
 #include "FilterChain.h"
-#include "TransformerKernel.h"
+#include "ShaperKernels.h"
 
 #include <array>
 
@@ -30,10 +30,22 @@ public:
         filters.processCopy (x, { filtered[0].data(), filtered[1].data() }, numChannels, begin, end);
 
         for (int k = 0; k < numChannels; ++k)
-            TransformerKernel::inputBlend (x[(size_t) k], filtered[(size_t) k].data(), amounts.data(), x[(size_t) k], begin, end, gain);
+            ShaperKernels::inputTransformerBlend (x[(size_t) k], filtered[(size_t) k].data(), amounts.data(), x[(size_t) k], begin, end, gain);
+    }
+
+    /** One sample in each lane: the filtered sample y through the soft saturation, cross-faded with the
+        dry sample x by amount, then times gain.
+    */
+    template <typename Lanes>
+    static Lanes blend (Lanes x, Lanes y, Lanes amount, float gain) noexcept
+    {
+        const auto shaped = saturationShare * DspMath::softClipRational (saturationDrive * y) + (1.0f - saturationShare) * y;
+        return (amount * shaped + (1.0f - amount) * x) * gain;
     }
 
 private:
+    static constexpr float saturationDrive = 1.7f, saturationShare = 0.07f;
+
     FilterChain<2> filters;
     using ChunkArray = std::array<float, (size_t) DspMath::maxChunkSamples>;
     ChunkArray amounts {};                // a chunk's amounts, for the blend

@@ -2,7 +2,7 @@
 
 #include "DspMath.h"
 #include "FilterChain.h"
-#include "TransformerKernel.h"
+#include "ShaperKernels.h"
 
 #include <array>
 
@@ -29,10 +29,22 @@ public:
         filters.processCopy (y, { filtered[0].data(), filtered[1].data() }, numChannels, begin, end);
 
         for (int k = 0; k < numChannels; ++k)
-            TransformerKernel::outputBlend (y[(size_t) k], filtered[(size_t) k].data(), amounts.data(), y[(size_t) k], begin, end);
+            ShaperKernels::outputTransformerBlend (y[(size_t) k], filtered[(size_t) k].data(), amounts.data(), y[(size_t) k], begin, end);
+    }
+
+    /** One sample in each lane: the filtered sample o through the soft saturation, cross-faded with the
+        unprocessed sample y by amount.
+    */
+    template <typename Lanes>
+    static Lanes blend (Lanes y, Lanes o, Lanes amount) noexcept
+    {
+        const auto shaped = o + (DspMath::softClipRational (saturationDrive * o) - o) * saturationShare;
+        return amount * shaped + (1.0f - amount) * y;
     }
 
 private:
+    static constexpr float saturationDrive = 1.4f, saturationShare = 0.3f;
+
     FilterChain<3> filters;
     using ChunkArray = std::array<float, (size_t) DspMath::maxChunkSamples>;
     ChunkArray amounts {};                // a chunk's amounts, for the blend

@@ -7,6 +7,8 @@
 #include <hwy/highway.h>
 
 #include "dsp/ChannelPair.h"
+#include "dsp/InputTransformer.h"
+#include "dsp/OutputTransformer.h"
 #include "dsp/ShaperKernels.h"
 #include "dsp/SmashStage.h"
 #include "dsp/VectorLanes.h"
@@ -90,6 +92,17 @@ namespace ShaperKernels::HWY_NAMESPACE
     {
         OverVectors (out, begin, end, [&] (auto lanes) { return VintageColour::harmonicsOf (lanes (in)); });
     }
+
+    HWY_FLATTEN void InputTransformerBlend (const float* dry, const float* filtered, const float* amounts, float* out, int begin,
+                                            int end, float gain)
+    {
+        OverVectors (out, begin, end, [&] (auto lanes) { return InputTransformer::blend (lanes (dry), lanes (filtered), lanes (amounts), gain); });
+    }
+
+    HWY_FLATTEN void OutputTransformerBlend (const float* dry, const float* filtered, const float* amounts, float* out, int begin, int end)
+    {
+        OverVectors (out, begin, end, [&] (auto lanes) { return OutputTransformer::blend (lanes (dry), lanes (filtered), lanes (amounts)); });
+    }
 }
 HWY_AFTER_NAMESPACE();
 
@@ -116,6 +129,19 @@ namespace ShaperKernels
     void vintageHarmonics (const float* in, float* out, int begin, int end) noexcept
     {
         SimdTarget::forCurrent (&N_SCALAR::VintageHarmonics, &N_SSE4::VintageHarmonics, &N_AVX2::VintageHarmonics) (in, out, begin, end);
+    }
+
+    void inputTransformerBlend (const float* dry, const float* filtered, const float* amounts, float* out, int begin, int end,
+                                float gain) noexcept
+    {
+        SimdTarget::forCurrent (&N_SCALAR::InputTransformerBlend, &N_SSE4::InputTransformerBlend, &N_AVX2::InputTransformerBlend)
+            (dry, filtered, amounts, out, begin, end, gain);
+    }
+
+    void outputTransformerBlend (const float* dry, const float* filtered, const float* amounts, float* out, int begin, int end) noexcept
+    {
+        SimdTarget::forCurrent (&N_SCALAR::OutputTransformerBlend, &N_SSE4::OutputTransformerBlend, &N_AVX2::OutputTransformerBlend)
+            (dry, filtered, amounts, out, begin, end);
     }
 }
 #endif

@@ -2,7 +2,7 @@
 
 #include "PushSaturator.h"
 
-/** The shapers without memory of SMASH, PUSH and the Vintage stage over a stretch of one channel,
+/** The shapers without memory of SMASH, PUSH, the Vintage stage and the transformers over a stretch of one channel,
     as many samples at a time as a vector holds: each lane does what the stage's formula does to one
     sample, so the results are those of the stage run sample by sample.
 
@@ -23,4 +23,11 @@ namespace ShaperKernels
 
     /** out[i] = the Vintage stage's harmonics of in[i], the low-pass's input. */
     void vintageHarmonics (const float* in, float* out, int begin, int end) noexcept;
+
+    /** out[i] = InputTransformer::blend of dry[i] and filtered[i] with amounts[i] and gain. out may be dry. */
+    void inputTransformerBlend (const float* dry, const float* filtered, const float* amounts, float* out, int begin, int end,
+                                float gain) noexcept;
+
+    /** out[i] = OutputTransformer::blend of dry[i] and filtered[i] with amounts[i]. out may be dry. */
+    void outputTransformerBlend (const float* dry, const float* filtered, const float* amounts, float* out, int begin, int end) noexcept;
 }

@@ -25,7 +25,7 @@ namespace
         return v;
     }
 
-    /** A kernel, and its stage's formula on one sample in lane 0 of a ChannelPair. */
+    /** A kernel, and its stage's formula on one sample (in lane 0 of a ChannelPair, or written out). */
     struct Case
     {
         const char* name;
@@ -47,6 +47,23 @@ namespace
         gain[31] = -0.5f;
         const auto amount = ramp (0.1f, 1.0f), makeup = ramp (0.7f, 1.0f), tilted = ramp (1.5f, -2.0f);
         const auto push = PushSaturator::statics (0.6f, 0.55f);
+        auto filtered = ramp (3.5f, -3.5f);
+        filtered[11] = 40.0f; // beyond the soft clip's knee
+        filtered[12] = -1.0e-30f;
+        constexpr float pad = 0.70794576f;
+
+        // The transformers' blends written out sample by sample in float, in the order they define them.
+        const auto inputBlendOf = [] (float x, float y, float a)
+        {
+            const auto shaped = 0.07f * DspMath::softClipRational (1.7f * y) + (1.0f - 0.07f) * y;
+            return (a * shaped + (1.0f - a) * x) * pad;
+        };
+
+        const auto outputBlendOf = [] (float y, float o, float a)
+        {
+            const auto shaped = o + (DspMath::softClipRational (1.4f * o) - o) * 0.3f;
+            return a * shaped + (1.0f - a) * y;
+        };
 
         const Case cases[] {
             { "SMASH", true,
@@ -88,6 +105,20 @@ namespace
                   ShaperKernels::vintageHarmonics (x.data(), y.data(), begin, end);
               },
               [] (float x, int) { return VintageColour::harmonicsOf (ChannelPair::of (x)).channel0(); } },
+            { "input transformer's blend", true,
+              [&] (const std::vector<float>& x, std::vector<float>& y, int begin, int end)
+              {
+                  y = x;
+                  ShaperKernels::inputTransformerBlend (y.data(), filtered.data(), amount.data(), y.data(), begin, end, pad);
+              },
+              [&] (float x, int i) { return inputBlendOf (x, filtered[(size_t) i], amount[(size_t) i]); } },
+            { "output transformer's blend", true,
+              [&] (const std::vector<float>& x, std::vector<float>& y, int begin, int end)
+              {
+                  y = x;
+                  ShaperKernels::outputTransformerBlend (y.data(), filtered.data(), amount.data(), y.data(), begin, end);
+              },
+              [&] (float x, int i) { return outputBlendOf (x, filtered[(size_t) i], amount[(size_t) i]); } },
         };
 
         // Stretches off the vector boundaries, shorter than one vector, and the whole chunk.
