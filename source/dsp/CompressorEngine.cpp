@@ -260,7 +260,7 @@ MeterReading CompressorEngine::processChain (const juce::dsp::AudioBlock<float>&
 
         processPreGain (c, dry, offset, length, b);
 
-        Detector::ChunkControls controls { releaseShapes.data(), b.vintage, b.link, b.sidechainHpf, b.sidechainLpf, offset };
+        Detector::ChunkControls controls { releaseShapes.data(), b.vintage, b.link, b.sidechainHpf, b.sidechainLpf, offset, held.releaseShape };
         detector.processChunk (preGain[0].data(), (c == 2 ? preGain[1] : preGain[0]).data(),
                                gains[0].data(), gains[1].data(), length, controls);
 
@@ -297,7 +297,7 @@ void CompressorEngine::readSmoothers (int length, int c, bool bypassed, bool lin
     held.push = readAmount (smoothers.push, pushAmounts);
     held.glow = readAmount (smoothers.glow, glowAmounts);
     held.smash = readAmount (smoothers.smash, smashAmounts);
-    readSmoother (smoothers.releaseShape, releaseShapes.data(), length, heldValues.releaseShapes);
+    held.releaseShape = readSmoother (smoothers.releaseShape, releaseShapes.data(), length, heldValues.releaseShapes);
 }
 
 void CompressorEngine::processPreGain (int c, const std::array<const float*, 2>& dry, int offset, int length,

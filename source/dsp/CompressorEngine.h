@@ -96,7 +96,7 @@ private:
     std::array<ChunkArray, 2> driftGains {}, preGain {}, gains {}, samples {};
     ChunkArray tailMakeups {}, tailMixes {}; // per sample, only while the tail's controls ramp
     ChunkArray stageAmounts {};              // per sample, for the Vintage drive and then SMASH's make-up
-    struct { bool push = true, glow = true, smash = true; } held; // whether the amount held still over the chunk
+    struct { bool push = true, glow = true, smash = true, releaseShape = true; } held; // whether the amount held still over the chunk
     bool unityOutputGain = true;                                 // the output gain held at exactly 1 over the chunk
 
     ParameterSources parameterSources;
