@@ -3,7 +3,6 @@
 #include "DspMath.h"
 #include "ShaperKernels.h"
 #include "SmashStage.h"
-#include "SmootherRead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,8 +239,12 @@ MeterReading CompressorEngine::processChain (const juce::dsp::AudioBlock<float>&
     b.pushRamping = smoothers.push.isSmoothing();
     b.glowRamping = smoothers.glow.isSmoothing();
     b.smashRamping = smoothers.smash.isSmoothing();
-    b.push = PushSaturator::statics (pushAmount, expCache.decibelsToGain (ExpCache::pushMakeup, PushSaturator::makeupDb (pushAmount)));
-    b.glow = GlowSaturator::statics (glowAmount, expCache.decibelsToGain (ExpCache::glowMakeup, GlowSaturator::makeupDb (glowAmount)));
+    // Only a held amount that is on reads its block statics: a ramp works them out per sample, and
+    // an amount held at off leaves the stage out.
+    if (! b.pushRamping && pushAmount > inactive)
+        b.push = PushSaturator::statics (pushAmount, expCache.decibelsToGain (ExpCache::pushMakeup, PushSaturator::makeupDb (pushAmount)));
+    if (! b.glowRamping && glowAmount > inactive)
+        b.glow = GlowSaturator::statics (glowAmount, expCache.decibelsToGain (ExpCache::glowMakeup, GlowSaturator::makeupDb (glowAmount)));
     b.vintageMakeup = VintageColour::makeup (b.vintage.first);
     b.smashMakeup = SmashStage::makeup (smoothers.smash.getCurrentValue());
     b.limiterActive = limiter.getActiveMode() != 0;
@@ -257,7 +260,7 @@ MeterReading CompressorEngine::processChain (const juce::dsp::AudioBlock<float>&
 
         processPreGain (c, dry, offset, length, b);
 
-        Detector::ChunkControls controls { releaseShapes.data(), b.vintage, b.link, b.sidechainHpf, b.sidechainLpf, offset };
+        Detector::ChunkControls controls { releaseShapes.data(), b.vintage, b.link, b.sidechainHpf, b.sidechainLpf, offset, held.releaseShape };
         detector.processChunk (preGain[0].data(), (c == 2 ? preGain[1] : preGain[0]).data(),
                                gains[0].data(), gains[1].data(), length, controls);
 
@@ -277,8 +280,8 @@ void CompressorEngine::readSmoothers (int length, int c, bool bypassed, bool lin
     drift.read ({ driftGains[0].data(), driftGains[1].data() }, c, length, ! bypassed, linked);
 
     // Each smoother on its own: they are independent, so the order across them does not matter.
-    readSmoother (smoothers.inputGain, inputGains.data(), length);
-    unityOutputGain = readSmoother (smoothers.outputGain, outputGains.data(), length) && outputGains[0] == 1.0f;
+    readSmoother (smoothers.inputGain, inputGains.data(), length, heldValues.inputGains);
+    unityOutputGain = readSmoother (smoothers.outputGain, outputGains.data(), length, heldValues.outputGains) && outputGains[0] == 1.0f;
     // A stage's amount that holds still at off is only ever read at the chunk's first sample.
     const auto readAmount = [length] (juce::SmoothedValue<float>& smoother, ChunkArray& amounts)
     {
@@ -294,7 +297,7 @@ void CompressorEngine::readSmoothers (int length, int c, bool bypassed, bool lin
     held.push = readAmount (smoothers.push, pushAmounts);
     held.glow = readAmount (smoothers.glow, glowAmounts);
     held.smash = readAmount (smoothers.smash, smashAmounts);
-    readSmoother (smoothers.releaseShape, releaseShapes.data(), length);
+    held.releaseShape = readSmoother (smoothers.releaseShape, releaseShapes.data(), length, heldValues.releaseShapes);
 }
 
 void CompressorEngine::processPreGain (int c, const std::array<const float*, 2>& dry, int offset, int length,

@@ -13,6 +13,7 @@
 #include "ParameterSnapshot.h"
 #include "PushSaturator.h"
 #include "SafeLimiter.h"
+#include "SmootherRead.h"
 #include "VintageColour.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -91,10 +92,11 @@ private:
     static constexpr int chunkSize = Detector::maxChunk;
     using ChunkArray = std::array<float, (size_t) chunkSize>;
     ChunkArray inputGains {}, outputGains {}, pushAmounts {}, glowAmounts {}, smashAmounts {}, releaseShapes {};
+    struct { HeldValues inputGains, outputGains, releaseShapes; } heldValues; // what they hold from the last chunk on
     std::array<ChunkArray, 2> driftGains {}, preGain {}, gains {}, samples {};
     ChunkArray tailMakeups {}, tailMixes {}; // per sample, only while the tail's controls ramp
     ChunkArray stageAmounts {};              // per sample, for the Vintage drive and then SMASH's make-up
-    struct { bool push = true, glow = true, smash = true; } held; // whether the amount held still over the chunk
+    struct { bool push = true, glow = true, smash = true, releaseShape = true; } held; // whether the amount held still over the chunk
     bool unityOutputGain = true;                                 // the output gain held at exactly 1 over the chunk
 
     ParameterSources parameterSources;

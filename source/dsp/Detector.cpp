@@ -376,7 +376,8 @@ void Detector::prepareShapes (const ChunkControls& controls, int n) noexcept
 {
     const auto* releaseShape = controls.releaseShape;
     const auto moving = controls.vintage.isRamping()
-                        || ! std::all_of (releaseShape, releaseShape + n, [&] (float v) { return v == releaseShape[0]; });
+                        || (! controls.releaseShapeHeld
+                            && ! std::all_of (releaseShape, releaseShape + n, [&] (float v) { return v == releaseShape[0]; }));
 
     const auto setRows = [this] (int i, const DetectorShape& shape)
     {

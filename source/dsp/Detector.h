@@ -38,6 +38,7 @@ public:
         const float* releaseShape = nullptr;
         BlockRamp vintage, link, highPass, lowPass;
         int offset = 0; // the chunk's first sample within the sub-block
+        bool releaseShapeHeld = false; // the caller knows every releaseShape value is the same
     };
 
     /** Fits the release's blend; allocates nothing afterwards. */

@@ -7,11 +7,6 @@
 
 #include "dsp/ScopedFlushDenormals.h"
 
-namespace
-{
-    constexpr float peakFloorDb = MeterReading::peakFloorDb;
-}
-
 juce::AudioProcessor::BusesProperties TorvelAudioProcessor::busesProperties()
 {
     return BusesProperties()
@@ -26,21 +21,12 @@ TorvelAudioProcessor::TorvelAudioProcessor()
       abStates (parameters, stateLock, [this] { requestUiRefresh(); }),
       vst3StateGuard ([this] (const void* data, size_t size) { return HostStateChunk (abStates).accepts (data, size); })
 {
-    for (auto& channel : outputPeakDb)
-        channel.store (peakFloorDb);
-    for (auto& channel : gainReductionDb)
-        channel.store (0.0f);
+    publishReading ({});
     meterSerial.store (0);
 
     defaultParameterState = parameters.copyState();
 
     presetLibrary = std::make_unique<PresetLibrary> (parameters, TORVEL_PRODUCT_NAME);
-
-    for (int channel = 0; channel < 2; ++channel)
-    {
-        gainReductionDb[(size_t) channel].store (0.0f);
-        outputPeakDb[(size_t) channel].store (peakFloorDb);
-    }
 
     // A failed load keeps the layout defaults; both states start out referring to the default preset.
     if (const auto defaultPreset = presetLibrary->resolvePresetFile (PresetLibrary::defaultPresetRef);
@@ -141,13 +127,34 @@ void TorvelAudioProcessor::passThroughWithMeters (juce::AudioBuffer<float>& bloc
 
 void TorvelAudioProcessor::publishMeters (const MeterReading& reading) noexcept
 {
-    for (int channel = 0; channel < 2; ++channel)
+    publishReading (reading);
+
+    // Only the audio thread writes the serial, so no read-modify-write is needed; the release store
+    // makes the reading visible to whoever sees the new serial.
+    meterSerial.store (meterSerial.load (std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
+void TorvelAudioProcessor::publishReading (const MeterReading& reading) noexcept
+{
+    // The linear values: their dB conversions run on the reading side, off the audio thread.
+    for (size_t channel = 0; channel < 2; ++channel)
     {
-        outputPeakDb[(size_t) channel].store (reading.peakDb (channel), std::memory_order_relaxed);
-        gainReductionDb[(size_t) channel].store (reading.gainReductionDb (channel), std::memory_order_relaxed);
+        outputPeak[channel].store (reading.peak[channel], std::memory_order_relaxed);
+        smallestGain[channel].store (reading.smallestGain[channel], std::memory_order_relaxed);
+    }
+}
+
+MeterReading TorvelAudioProcessor::latestReading() const noexcept
+{
+    MeterReading reading;
+
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        reading.peak[channel] = outputPeak[channel].load (std::memory_order_relaxed);
+        reading.smallestGain[channel] = smallestGain[channel].load (std::memory_order_relaxed);
     }
 
-    meterSerial.fetch_add (1);
+    return reading;
 }
 
 bool TorvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -221,15 +228,15 @@ void TorvelAudioProcessor::requestUiRefresh() noexcept
 //==============================================================================
 float TorvelAudioProcessor::getOutputPeakDb (int channel) const noexcept
 {
-    return outputPeakDb[channel == 0 ? 0 : 1].load (std::memory_order_relaxed);
+    return latestReading().peakDb (channel == 0 ? 0 : 1);
 }
 
 float TorvelAudioProcessor::getGainReductionDb (int channel) const noexcept
 {
-    return gainReductionDb[channel == 0 ? 0 : 1].load (std::memory_order_relaxed);
+    return latestReading().gainReductionDb (channel == 0 ? 0 : 1);
 }
 
-juce::uint32 TorvelAudioProcessor::getMeterSerial() const noexcept { return meterSerial.load(); }
+juce::uint32 TorvelAudioProcessor::getMeterSerial() const noexcept { return meterSerial.load (std::memory_order_acquire); }
 
 void TorvelAudioProcessor::setDevTuningValue (const juce::String& id, float value) { devTuning.setValue (id, value); }
 float TorvelAudioProcessor::getDevTuningValue (const juce::String& id) const { return devTuning.getValue (id); }

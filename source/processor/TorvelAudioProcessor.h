@@ -137,6 +137,8 @@ private:
     void processSubBlock (const juce::dsp::AudioBlock<float>& block) noexcept;
     void passThroughWithMeters (juce::AudioBuffer<float>& block) noexcept;
     void publishMeters (const MeterReading& reading) noexcept;
+    void publishReading (const MeterReading& reading) noexcept;
+    MeterReading latestReading() const noexcept;
 
     //==============================================================================
     juce::AudioProcessorValueTreeState parameters;
@@ -160,8 +162,7 @@ private:
 
     Vst3StateGuard vst3StateGuard;
 
-    std::array<std::atomic<float>, 2> outputPeakDb {};
-    std::array<std::atomic<float>, 2> gainReductionDb {};
+    std::array<std::atomic<float>, 2> outputPeak {}, smallestGain {}; // the last sub-block's reading, linear
     std::atomic<juce::uint32> meterSerial { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvelAudioProcessor)
