@@ -95,26 +95,3 @@ void withChannelCount (int numChannels, Body&& body) noexcept
         body (std::integral_constant<int, 1>{});
 }
 
-/** Runs a stage without memory over samples begin to end of one channel, four samples at a time in
-    the lanes of a ChannelPair (the last few one at a time): out[i] = body (in[i], lanes), where
-    lanes (values) loads the same samples' entries of another per-sample array. Every lane does one
-    sample's operations, so the results are those of the stage run sample by sample.
-*/
-template <typename Body>
-void forEachFourSamples (const float* in, float* out, int begin, int end, Body&& body) noexcept
-{
-    int i = begin;
-
-    for (; i + 4 <= end; i += 4)
-    {
-        const auto lanes = [i] (const float* values) { return ChannelPair { _mm_loadu_ps (values + i) }; };
-        _mm_storeu_ps (out + i, body (lanes (in), lanes).v);
-    }
-
-    for (; i < end; ++i)
-    {
-        const auto lane = [i] (const float* values) { return ChannelPair { _mm_load_ss (values + i) }; };
-        _mm_store_ss (out + i, body (lane (in), lane).v);
-    }
-}
-

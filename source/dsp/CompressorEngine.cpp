@@ -446,10 +446,7 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
     // (and not at all at unity, where it changes no sample).
     if (! unityOutputGain)
         for (int k = 0; k < c; ++k)
-            forEachFourSamples (y[(size_t) k], y[(size_t) k], 0, length, [this] (ChannelPair v, auto lanes)
-            {
-                return v * lanes (outputGains.data());
-            });
+            juce::FloatVectorOperations::multiply (y[(size_t) k], outputGains.data(), length);
 
     const auto ramping = b.limiter.isRamping() || b.limiterRelease.isRamping() || b.vintage.isRamping() || b.mix.isRamping();
 
