@@ -42,6 +42,7 @@ public:
 
     /** Starts the 16 ms period afresh from now. */
     void restartTicks();
+
     void paint (juce::Graphics&) override;
 
     /** The value shown for channel 0 or 1 after the ballistics, in dB. */
