@@ -40,7 +40,7 @@ namespace
             copy[i] = std::isfinite (in[i]) ? clamp (in[i], -maxInputMagnitude, maxInputMagnitude) : 0.0f;
     }
 
-    bool isFadedOut (const juce::SmoothedValue<float>& smoother) noexcept
+    bool isFadedOut (const LinearSmoother& smoother) noexcept
     {
         return smoother.getCurrentValue() <= inactive && smoother.getTargetValue() <= inactive && ! smoother.isSmoothing();
     }
@@ -283,7 +283,7 @@ void CompressorEngine::readSmoothers (int length, int c, bool bypassed, bool lin
     readSmoother (smoothers.inputGain, inputGains.data(), length, heldValues.inputGains);
     unityOutputGain = readSmoother (smoothers.outputGain, outputGains.data(), length, heldValues.outputGains) && outputGains[0] == 1.0f;
     // A stage's amount that holds still at off is only ever read at the chunk's first sample.
-    const auto readAmount = [length] (juce::SmoothedValue<float>& smoother, ChunkArray& amounts)
+    const auto readAmount = [length] (LinearSmoother& smoother, ChunkArray& amounts)
     {
         if (! smoother.isSmoothing() && ! (smoother.getTargetValue() > inactive))
         {
