@@ -497,7 +497,32 @@ void CompressorEngine::processTail (const std::array<float*, 2>& out, const std:
         // A held fade's kind is fixed for the chunk, so its loop is compiled without the choice.
         const auto runHeld = [&] (auto kind)
         {
-            run ([&] (ChannelPair v, int) { return limit.step (v, heldRelease, Fade { decltype (kind)::value, heldFade.share }); });
+            constexpr auto fadeKind = decltype (kind)::value;
+            const auto limitHeld = [&] (ChannelPair v, int) { return limit.step (v, heldRelease, Fade { fadeKind, heldFade.share }); };
+
+            if (fadeKind == Fade::Kind::partial || ! limit.restsBelowThreshold (heldRelease))
+            {
+                run (limitHeld);
+                return;
+            }
+
+            // While its gains rest the limiter changes no sample at or below its threshold beyond the
+            // gain's product, so the filter runs on its own, and the limiter only over a chunk where a
+            // sample passes the threshold.
+            auto top = ChannelPair::of (0.0f);
+
+            for (int i = 0; i < length; ++i)
+            {
+                const auto y = dc.step (ChannelPair::load<nc> (y0, y1, i));
+                y.template store<nc> (y0, y1, i);
+                top = max (abs (y), top);
+            }
+
+            if (limit.passesThreshold (top))
+                for (int i = 0; i < length; ++i)
+                    limitHeld (ChannelPair::load<nc> (y0, y1, i), i).template store<nc> (y0, y1, i);
+            else if (fadeKind == Fade::Kind::full)
+                limit.applyRestingGain (y0, y1, length);
         };
 
         if (! limiterActive)
