@@ -72,6 +72,7 @@ public:
         ChannelPair z1[numStages], z2[numStages];
     };
 
+    /** The coefficients and the state of the first numChannels channels (the other lane 0 in mono). */
     template <int numChannels>
     Registers<numChannels> load() const noexcept
     {
