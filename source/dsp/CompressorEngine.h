@@ -114,7 +114,7 @@ private:
 
     /** The tail's DC filter alone over a chunk's samples in place, one sample per call, keeping the
         largest magnitude of its output. A small value, so that it can run alongside another
-        filter's loop (FilterChain::processCopy); save puts the filter's state back.
+        filter's loop (FilterChain::processCopy); finish puts the filter's state back.
     */
     template <int numChannels>
     class TailFilter
