@@ -227,6 +227,8 @@ namespace
         const Case cases[] {
             { "linked", [] (ParameterSnapshot&) {}, true, false },
             { "dual mono, Vintage", [] (ParameterSnapshot& p) { p.vintage = true; }, false, false },
+            { "dual mono, short release and attack", [] (ParameterSnapshot& p) { p.releaseMs = 20.0f; p.attackMs = 0.05f; }, false, false },
+            { "dual mono, long release", [] (ParameterSnapshot& p) { p.releaseMs = 900.0f; p.thresholdDb = -30.0f; p.attackMs = 5.0f; }, false, false },
             { "short release and attack", [] (ParameterSnapshot& p) { p.releaseMs = 20.0f; p.attackMs = 0.05f; }, true, false },
             { "gliding link and shape", [] (ParameterSnapshot& p) { p.thresholdDb = -30.0f; }, true, true },
         };
