@@ -577,16 +577,40 @@ namespace DetectorKernel::HWY_NAMESPACE
 #undef TORVEL_UNPACK_FIELD
     }
 
+    /** The detector's constants that the pair's steps take, in both lanes once for a stretch: read
+        from the constants, which the rows' stores could alias, they would be loaded and spread again
+        at every step.
+    */
+    struct PairConstants
+    {
+        explicit PairConstants (const DetectorConstants& k)
+            : density (both (k.density)), peakMemory (both (k.peakMemory)), thrGain (both (k.thrGain)),
+              releaseOverThresholdScale (both (k.releaseOverThresholdScale)), levelRatioScale (both (k.levelRatioScale)),
+              targetOverThresholdScale (both (k.targetOverThresholdScale)), rf (both (k.rf)), oneMinusRf (both (1.0f - k.rf)),
+              fastReleaseFloorKey (both (k.fastReleaseFloorKey)), slowReleaseFloorKey (both (k.slowReleaseFloorKey)),
+              fastReleaseFloor (both (k.fastReleaseFloor)), slowReleaseFloor (both (k.slowReleaseFloor)),
+              releaseCandidate (both (k.releaseCandidate)), releaseBump (both (k.releaseBump)),
+              secondsPerSample (both (k.secondsPerSample)), tailClockScale (both (k.tailClockScale)),
+              attackHoldSamples (both ((float) k.attackHoldSamples))
+        {
+        }
+
+        PairLanes density, peakMemory, thrGain, releaseOverThresholdScale, levelRatioScale, targetOverThresholdScale, rf, oneMinusRf;
+        PairLanes fastReleaseFloorKey, slowReleaseFloorKey, fastReleaseFloor, slowReleaseFloor, releaseCandidate, releaseBump;
+        PairLanes secondsPerSample, tailClockScale, attackHoldSamples;
+    };
+
     /** AttackStep for both followers, the attack powers from their curves. */
-    HWY_INLINE void AttackPair (PairFollowers& f, const LaneRows& ra, const LaneRows& rb, int i, const DetectorConstants& k)
+    HWY_INLINE void AttackPair (PairFollowers& f, const LaneRows& ra, const LaneRows& rb, int i, const PairConstants& c,
+                             const DetectorConstants& k)
     {
         const auto env = f.envelope;
         const auto tgt = pairOf (ra, rb, &LaneRows::attackTarget, i);
         const auto rise = tgt - env;
         const auto p = clamp (rise * pairOf (ra, rb, &LaneRows::attackScale, i), 0.0f, 1.0f);
 
-        f.density = maxOfLanes (both (k.density) * f.density, p);
-        f.attackHold = hn::IfThenElse (hn::Eq (f.inAttack, both (0.0f)), both ((float) k.attackHoldSamples), f.attackHold);
+        f.density = maxOfLanes (c.density * f.density, p);
+        f.attackHold = hn::IfThenElse (hn::Eq (f.inAttack, both (0.0f)), c.attackHoldSamples, f.attackHold);
 
         const auto tgt2 = tgt + pairOf (ra, rb, &LaneRows::overshoot, i) * maxOf (rise, both (0.0f));
 
@@ -607,7 +631,7 @@ namespace DetectorKernel::HWY_NAMESPACE
 
     /** ReleaseShoulders for both followers; the tail's power lane by lane. */
     HWY_INLINE PairLanes ReleaseShouldersPair (const PairFollowers& f, PairLanes env, PairLanes target, PairLanes proposed,
-                                               const DetectorConstants& k)
+                                               const PairConstants& c, const DetectorConstants& k)
     {
         const PairTag tag;
         const auto span = maxOf (f.releaseStartLevel - target, both (0.0f));
@@ -617,7 +641,7 @@ namespace DetectorKernel::HWY_NAMESPACE
             return proposed;
 
         const auto t = f.releaseTime;
-        const auto u = clampLanes (t * both (k.tailClockScale), 0.0f, 1.0f);
+        const auto u = clampLanes (t * c.tailClockScale, 0.0f, 1.0f);
 
         if (! hn::AllFalse (tag, hn::Ge (u, both (tailOnset))))
         {
@@ -647,20 +671,20 @@ namespace DetectorKernel::HWY_NAMESPACE
 
     /** ReleaseSide for both followers, neither on the linked Classic row. */
     HWY_INLINE void ReleasePair (PairFollowers& f, const LaneRows& ra, const LaneRows& rb, int i, PairLanes level, float releaseShapeBlend,
-                                 PairLanes referenceShare, const DetectorConstants& k)
+                                 PairLanes referenceShare, const PairConstants& c, const DetectorConstants& k)
     {
         const PairTag tag;
         const auto env = f.envelope, zero = both (0.0f), one = both (1.0f);
 
         f.inAttack = zero;
         f.attackHold = zero;
-        f.density = f.density * both (k.density);
-        f.peakMemory = maxOfLanes (both (k.peakMemory) * f.peakMemory, level);
+        f.density = f.density * c.density;
+        f.peakMemory = maxOfLanes (c.peakMemory * f.peakMemory, level);
 
-        const auto ratio = clamp ((env - both (k.thrGain)) * both (k.releaseOverThresholdScale), 0.0f, 1.0f);
-        const auto lr = minOf (env * both (k.levelRatioScale), one);
+        const auto ratio = clamp ((env - c.thrGain) * c.releaseOverThresholdScale, 0.0f, 1.0f);
+        const auto lr = minOf (env * c.levelRatioScale, one);
 
-        const auto ff = clamp ((env - both (k.thrGain)) * both (k.targetOverThresholdScale), 0.0f, 1.0f);
+        const auto ff = clamp ((env - c.thrGain) * c.targetOverThresholdScale, 0.0f, 1.0f);
         const auto t = level + both (targetRaise) * ff * pairOf (ra, rb, &LaneRows::slowExcess, i)
                        + both (peakShare) * maxOfLanes (f.peakMemory - level, zero);
         const auto target = minOf (env, t);
@@ -678,30 +702,30 @@ namespace DetectorKernel::HWY_NAMESPACE
         }
 
         const auto E = one + both (densityEffect) * f.density + both (overThresholdEffect) * ratio;
-        const auto perLevelScale = one / ((both (0.7f) + both (0.3f) * lr) * both (k.rf) + both (1.0f - k.rf));
-        const auto fastKey = maxOf (E * perLevelScale * pairOf (ra, rb, &LaneRows::fastKey, i), both (k.fastReleaseFloorKey));
-        const auto slowKey = maxOf (perLevelScale * pairOf (ra, rb, &LaneRows::slowKey, i), both (k.slowReleaseFloorKey));
+        const auto perLevelScale = one / ((both (0.7f) + both (0.3f) * lr) * c.rf + c.oneMinusRf);
+        const auto fastKey = maxOf (E * perLevelScale * pairOf (ra, rb, &LaneRows::fastKey, i), c.fastReleaseFloorKey);
+        const auto slowKey = maxOf (perLevelScale * pairOf (ra, rb, &LaneRows::slowKey, i), c.slowReleaseFloorKey);
         const hn::FixedTag<float, 4> four;
         const auto exps = lanes::FloatExp (four, hn::Combine (four, slowKey, fastKey));
-        const auto c1 = maxOf (hn::LowerHalf (tag, exps), both (k.fastReleaseFloor));
-        const auto c2 = maxOf (hn::UpperHalf (tag, exps), both (k.slowReleaseFloor));
-        const auto candidate = level + (env - level) * both (k.releaseCandidate);
+        const auto c1 = maxOf (hn::LowerHalf (tag, exps), c.fastReleaseFloor);
+        const auto c2 = maxOf (hn::UpperHalf (tag, exps), c.slowReleaseFloor);
+        const auto candidate = level + (env - level) * c.releaseCandidate;
 
         const auto x = minOf (d / maxOf (f.releaseReference - target, both (1.0e-9f)), one);
         const auto p = (both (3.0f) - both (2.0f) * x) * x * x;
         const auto g = pairOf (k.releaseBlend->at (firstOf (x)), k.releaseBlend->at (secondOf (x)));
 
-        const auto bump = f.releaseBump * both (k.releaseBump);
+        const auto bump = f.releaseBump * c.releaseBump;
         const auto nxt = target + d * (c1 + g * (c2 - c1)) + bump;
         const auto z = both (releaseHoldBack) * (one - p);
         const auto out = candidate + ((one - z) * nxt + z * env - candidate) * both (releaseShapeBlend);
 
-        f.releaseReference = clamp (f.releaseReference, target, both (maxLevel));
+        f.releaseReference = minOfLanes (maxOfLanes (f.releaseReference, target), both (maxLevel));
         f.releaseBump = clampLanes (bump, -maxLevel, maxLevel);
         const auto stepped = clamp (clamp (out, target, env + f.releaseBump), 0.0f, maxLevel);
 
-        f.envelope = ReleaseShouldersPair (f, env, target, stepped, k);
-        f.releaseTime = minOfLanes (f.releaseTime + both (k.secondsPerSample), both (60.0f));
+        f.envelope = ReleaseShouldersPair (f, env, target, stepped, c, k);
+        f.releaseTime = minOfLanes (f.releaseTime + c.secondsPerSample, both (60.0f));
         f.releaseSamples = f.releaseSamples + one;
         f.inRelease = one;
     }
@@ -720,6 +744,7 @@ namespace DetectorKernel::HWY_NAMESPACE
         const auto referenceShare = pairOf (a.referenceShare, b.referenceShare);
         const auto attackInLanes = k.attackPowers != nullptr;
         const auto zero = both (0.0f);
+        const PairConstants c (k);
 
         PairFollowers f;
         packPair (f, a.f, b.f);
@@ -732,7 +757,7 @@ namespace DetectorKernel::HWY_NAMESPACE
 
             if (hn::AllFalse (tag, attackSide))
             {
-                ReleasePair (f, ra, rb, i, level, shapes.releaseShapeBlend[(size_t) i], referenceShare, k);
+                ReleasePair (f, ra, rb, i, level, shapes.releaseShapeBlend[(size_t) i], referenceShare, c, k);
             }
             else if (hn::AllTrue (tag, attackSide) && hn::AllTrue (tag, holding))
             {
@@ -740,7 +765,7 @@ namespace DetectorKernel::HWY_NAMESPACE
             }
             else if (hn::AllTrue (tag, attackSide) && hn::AllFalse (tag, holding) && attackInLanes)
             {
-                AttackPair (f, ra, rb, i, k);
+                AttackPair (f, ra, rb, i, c, k);
             }
             else
             {
