@@ -663,10 +663,10 @@ namespace DetectorKernel::HWY_NAMESPACE
                                        k.shoulders->powerAt ((int) secondOf (f.releaseSamples), secondOf (t)));
             const auto scale = hn::IfThenElse (first, both (1.8f), both (2.2f));
             const auto depth = hn::IfThenElse (first, both (shoulder1Depth), both (shoulder2Depth));
-            v = hn::IfThenElse (shoulder, maxOf (proposed, target + span * scale * depth * power), proposed);
+            v = pickOf (shoulder, proposed, maxOf (proposed, target + span * scale * depth * power));
         }
 
-        return hn::IfThenElse (keep, proposed, clamp (v, target, env));
+        return pickOf (keep, clamp (v, target, env), proposed);
     }
 
     /** ReleaseSide for both followers, neither on the linked Classic row. */
