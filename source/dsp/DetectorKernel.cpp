@@ -607,12 +607,13 @@ namespace DetectorKernel::HWY_NAMESPACE
         const auto env = f.envelope;
         const auto tgt = pairOf (ra, rb, &LaneRows::attackTarget, i);
         const auto rise = tgt - env;
-        const auto p = clamp (rise * pairOf (ra, rb, &LaneRows::attackScale, i), 0.0f, 1.0f);
+        // The rise is negative about as often as not: there one instruction beats a branch that misses.
+        const auto p = minOf (maxOfLanes (rise * pairOf (ra, rb, &LaneRows::attackScale, i), both (0.0f)), both (1.0f));
 
         f.density = maxOfLanes (c.density * f.density, p);
         f.attackHold = hn::IfThenElse (hn::Eq (f.inAttack, both (0.0f)), c.attackHoldSamples, f.attackHold);
 
-        const auto tgt2 = tgt + pairOf (ra, rb, &LaneRows::overshoot, i) * maxOf (rise, both (0.0f));
+        const auto tgt2 = tgt + pairOf (ra, rb, &LaneRows::overshoot, i) * maxOfLanes (rise, both (0.0f));
 
         // On the compiler's generic vectors: the polynomial's template is built without the target's options.
         using Generic = VectorLanes<4>;
