@@ -342,14 +342,14 @@ namespace DetectorKernel::HWY_NAMESPACE
     }
 
     /** releaseShoulders: from the release step's result, the envelope within target..env. */
-    HWY_INLINE float ReleaseShoulders (float releaseStartLevel, float t, float releaseSamples, float env, float target, float proposed,
-                                       const DetectorConstants& k)
+    HWY_INLINE float ReleaseShoulders (const Follower& f, float env, float target, float proposed, const DetectorConstants& k)
     {
-        const auto span = maxOf (releaseStartLevel - target, 0.0f);
+        const auto span = maxOf (f.releaseStartLevel - target, 0.0f);
 
         if (span <= 1.0e-7f)
             return proposed;
 
+        const auto t = f.releaseTime;
         const auto u = clamp (t * k.tailClockScale, 0.0f, 1.0f);
         auto v = proposed;
 
@@ -361,11 +361,11 @@ namespace DetectorKernel::HWY_NAMESPACE
         }
         else if (t < shoulder1Length)
         {
-            v = maxOf (proposed, target + span * 1.8f * shoulder1Depth * k.shoulders->powerAt ((int) releaseSamples, t));
+            v = maxOf (proposed, target + span * 1.8f * shoulder1Depth * k.shoulders->powerAt ((int) f.releaseSamples, t));
         }
         else if (t < shoulder1Length + shoulder2Length)
         {
-            v = maxOf (proposed, target + span * 2.2f * shoulder2Depth * k.shoulders->powerAt ((int) releaseSamples, t));
+            v = maxOf (proposed, target + span * 2.2f * shoulder2Depth * k.shoulders->powerAt ((int) f.releaseSamples, t));
         }
 
         // The target is a level (0 or more) and the envelope at most 64, so this is also within 0..64.
@@ -447,7 +447,7 @@ namespace DetectorKernel::HWY_NAMESPACE
         f.releaseBump = clamp (bump, -maxLevel, maxLevel);
         const auto stepped = clamp (clamp (out, target, env + f.releaseBump), 0.0f, maxLevel);
 
-        f.envelope = ReleaseShoulders (f.releaseStartLevel, f.releaseTime, f.releaseSamples, env, target, stepped, k);
+        f.envelope = ReleaseShoulders (f, env, target, stepped, k);
         f.releaseTime = minOf (f.releaseTime + k.secondsPerSample, 60.0f);
         f.releaseSamples += 1.0f;
         f.inRelease = 1.0f;
@@ -648,7 +648,11 @@ namespace DetectorKernel::HWY_NAMESPACE
         {
             const auto of = [&] (float (*lane) (PairLanes))
             {
-                return ReleaseShoulders (lane (f.releaseStartLevel), lane (t), lane (f.releaseSamples), lane (env), lane (target), lane (proposed), k);
+                Follower phase {};
+                phase.releaseStartLevel = lane (f.releaseStartLevel);
+                phase.releaseTime = lane (t);
+                phase.releaseSamples = lane (f.releaseSamples);
+                return ReleaseShoulders (phase, lane (env), lane (target), lane (proposed), k);
             };
 
             return pairOf (of (firstOf), of (secondOf));
@@ -735,7 +739,7 @@ namespace DetectorKernel::HWY_NAMESPACE
         the step (and neither the hold nor the attack is only one's), else one after the other.
     */
     template <bool levelDependentCandidate>
-    void FollowPair (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
+    HWY_NOINLINE void FollowPair (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
                      std::array<LaneRows, DetectorMemories::numLanes>& rows, const size_t* lanes, int begin, int end)
     {
         const PairTag tag;
@@ -806,13 +810,6 @@ namespace DetectorKernel::HWY_NAMESPACE
     {
         for (; count >= 2; count -= 2, lanes += 2)
         {
-#if HWY_TARGET != HWY_SCALAR
-            if (k.releaseLanes.linkedClassic[lanes[0]] == 0.0f && k.releaseLanes.linkedClassic[lanes[1]] == 0.0f)
-            {
-                FollowPair<levelDependentCandidate> (m, k, shapes, rows, lanes, begin, end);
-                continue;
-            }
-#endif
             Running a (m, k, rows, lanes[0]), b (m, k, rows, lanes[1]);
 
             for (int i = begin; i < end; ++i)
@@ -848,10 +845,28 @@ namespace DetectorKernel::HWY_NAMESPACE
             if (lanes[lane])
                 running[count++] = lane;
 
-        if (k.rf > 1.0e-6f)
-            FollowLanes<true> (m, k, shapes, rows, running, count, begin, end);
+        const auto* first = running;
+        const auto levelDependent = k.rf > 1.0e-6f;
+
+#if HWY_TARGET != HWY_SCALAR
+        // The dual-mono pair in the lanes of a vector (outside FollowLanes, whose loop for the linked
+        // follower alone then stays as it was compiled without it).
+        if (! zzScalarPair /*ZZLOCAL*/ && count >= 2 && k.releaseLanes.linkedClassic[first[0]] == 0.0f && k.releaseLanes.linkedClassic[first[1]] == 0.0f)
+        {
+            if (levelDependent)
+                FollowPair<true> (m, k, shapes, rows, first, begin, end);
+            else
+                FollowPair<false> (m, k, shapes, rows, first, begin, end);
+
+            first += 2;
+            count -= 2;
+        }
+#endif
+
+        if (levelDependent)
+            FollowLanes<true> (m, k, shapes, rows, first, count, begin, end);
         else
-            FollowLanes<false> (m, k, shapes, rows, running, count, begin, end);
+            FollowLanes<false> (m, k, shapes, rows, first, count, begin, end);
     }
 }
 HWY_AFTER_NAMESPACE();
