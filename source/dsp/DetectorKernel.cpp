@@ -851,7 +851,7 @@ namespace DetectorKernel::HWY_NAMESPACE
 #if HWY_TARGET != HWY_SCALAR
         // The dual-mono pair in the lanes of a vector (outside FollowLanes, whose loop for the linked
         // follower alone then stays as it was compiled without it).
-        if (! zzScalarPair /*ZZLOCAL*/ && count >= 2 && k.releaseLanes.linkedClassic[first[0]] == 0.0f && k.releaseLanes.linkedClassic[first[1]] == 0.0f)
+        if (count >= 2 && k.releaseLanes.linkedClassic[first[0]] == 0.0f && k.releaseLanes.linkedClassic[first[1]] == 0.0f)
         {
             if (levelDependent)
                 FollowPair<true> (m, k, shapes, rows, first, begin, end);
