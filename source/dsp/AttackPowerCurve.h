@@ -20,8 +20,13 @@ public:
     /** False when the power must be computed. */
     bool isValid() const noexcept { return valid; }
 
+    using Curve = PiecewisePolynomial<1, 5>;
+
     /** coef^e at progress p (0..1), for a sample of 0 or more (curve 0) or a negative one (curve 1). */
     float at (int curve, float p) const noexcept { return curves[curve].at (p); }
+
+    /** A curve's coefficients, for Curve::evaluate on several progresses at once. */
+    const std::array<float, 5>& coefficients (int curve) const noexcept { return curves[curve].piece (0); }
 
 private:
     struct Inputs
@@ -34,6 +39,6 @@ private:
     };
 
     Inputs last;
-    PiecewisePolynomial<1, 5> curves[2];
+    Curve curves[2];
     bool valid = false;
 };

@@ -9,6 +9,7 @@
 #include "dsp/DetectorKernel.h"
 #include "dsp/PreciseMathLanes-inl.h"
 #include "dsp/PredictedLimits.h"
+#include "dsp/VectorLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -494,6 +495,291 @@ namespace DetectorKernel::HWY_NAMESPACE
         }
     };
 
+#if HWY_TARGET != HWY_SCALAR
+    // The dual-mono pair in the two lanes of one vector where both followers take the same side of
+    // the envelope step. Each lane gets exactly what its follower's own step gives: the same
+    // operations in the same order, minOf and maxOf as std::min and std::max, the tables read lane
+    // by lane.
+    using PairTag = hn::FixedTag<float, 2>;
+    using PairLanes = hn::Vec<PairTag>;
+    using PairFollowers = DetectorMemoryFields<PairLanes>;
+
+    HWY_INLINE PairLanes both (float v) { return hn::Set (PairTag(), v); }
+    HWY_INLINE PairLanes pairOf (float first, float second) { return hn::InsertLane (hn::Set (PairTag(), first), 1, second); }
+    HWY_INLINE float firstOf (PairLanes v) { return hn::GetLane (v); }
+    HWY_INLINE float secondOf (PairLanes v) { return hn::ExtractLane (v, 1); }
+
+    HWY_INLINE PairLanes pairOf (const LaneRows& first, const LaneRows& second, const Row LaneRows::* row, int i)
+    {
+        return pairOf ((first.*row)[(size_t) i], (second.*row)[(size_t) i]);
+    }
+
+    // minOf and maxOf as the scalar ones, for the limits on the chain from one envelope to the next:
+    // where both lanes take the same value, a predicted branch keeps the comparison off the chain.
+    HWY_INLINE PairLanes pickOf (hn::Mask<PairTag> takeB, PairLanes a, PairLanes b)
+    {
+        if (hn::AllFalse (PairTag(), takeB))
+            return a;
+
+        if (hn::AllTrue (PairTag(), takeB))
+        {
+            asm volatile ("");
+            return b;
+        }
+
+        return hn::IfThenElse (takeB, b, a);
+    }
+
+    HWY_INLINE PairLanes minOf (PairLanes a, PairLanes b) { return pickOf (hn::Lt (b, a), a, b); }
+    HWY_INLINE PairLanes maxOf (PairLanes a, PairLanes b) { return pickOf (hn::Lt (a, b), a, b); }
+    HWY_INLINE PairLanes clamp (PairLanes v, PairLanes lo, PairLanes hi) { return minOf (maxOf (v, lo), hi); }
+    HWY_INLINE PairLanes clamp (PairLanes v, float lo, float hi) { return clamp (v, both (lo), both (hi)); }
+
+    // The same off that chain in one instruction each: std::min (a, b) is b < a ? b : a, which minps
+    // (b, a) gives, NaN and signed zeros alike; std::max (a, b) likewise maxps (b, a).
+    HWY_INLINE PairLanes minOfLanes (PairLanes a, PairLanes b) { return hn::Min (b, a); }
+    HWY_INLINE PairLanes maxOfLanes (PairLanes a, PairLanes b) { return hn::Max (b, a); }
+    HWY_INLINE PairLanes clampLanes (PairLanes v, float lo, float hi) { return minOfLanes (maxOfLanes (v, both (lo)), both (hi)); }
+
+    // (Field by field here: a lambda built for the target would not be inlined into eachField.)
+    HWY_INLINE void packPair (PairFollowers& pair, const Follower& first, const Follower& second)
+    {
+#define TORVEL_PACK_FIELD(name) pair.name = pairOf (first.name, second.name);
+        TORVEL_DETECTOR_MEMORY_FIELDS (TORVEL_PACK_FIELD)
+#undef TORVEL_PACK_FIELD
+    }
+
+    HWY_INLINE void unpackPair (const PairFollowers& pair, Follower& first, Follower& second)
+    {
+#define TORVEL_UNPACK_FIELD(name) first.name = firstOf (pair.name); second.name = secondOf (pair.name);
+        TORVEL_DETECTOR_MEMORY_FIELDS (TORVEL_UNPACK_FIELD)
+#undef TORVEL_UNPACK_FIELD
+    }
+
+    /** The detector's constants that the pair's steps take, in both lanes once for a stretch: read
+        from the constants, which the rows' stores could alias, they would be loaded and spread again
+        at every step.
+    */
+    struct PairConstants
+    {
+        explicit PairConstants (const DetectorConstants& k)
+            : density (both (k.density)), peakMemory (both (k.peakMemory)), thrGain (both (k.thrGain)),
+              releaseOverThresholdScale (both (k.releaseOverThresholdScale)), levelRatioScale (both (k.levelRatioScale)),
+              targetOverThresholdScale (both (k.targetOverThresholdScale)), rf (both (k.rf)), oneMinusRf (both (1.0f - k.rf)),
+              fastReleaseFloorKey (both (k.fastReleaseFloorKey)), slowReleaseFloorKey (both (k.slowReleaseFloorKey)),
+              fastReleaseFloor (both (k.fastReleaseFloor)), slowReleaseFloor (both (k.slowReleaseFloor)),
+              releaseCandidate (both (k.releaseCandidate)), releaseBump (both (k.releaseBump)),
+              secondsPerSample (both (k.secondsPerSample)), tailClockScale (both (k.tailClockScale)),
+              attackHoldSamples (both ((float) k.attackHoldSamples))
+        {
+        }
+
+        PairLanes density, peakMemory, thrGain, releaseOverThresholdScale, levelRatioScale, targetOverThresholdScale, rf, oneMinusRf;
+        PairLanes fastReleaseFloorKey, slowReleaseFloorKey, fastReleaseFloor, slowReleaseFloor, releaseCandidate, releaseBump;
+        PairLanes secondsPerSample, tailClockScale, attackHoldSamples;
+    };
+
+    /** AttackStep for both followers, the attack powers from their curves. */
+    HWY_INLINE void AttackPair (PairFollowers& f, const LaneRows& ra, const LaneRows& rb, int i, const PairConstants& c,
+                             const DetectorConstants& k)
+    {
+        const auto env = f.envelope;
+        const auto tgt = pairOf (ra, rb, &LaneRows::attackTarget, i);
+        const auto rise = tgt - env;
+        // The rise is negative about as often as not: there one instruction beats a branch that misses.
+        const auto p = minOf (maxOfLanes (rise * pairOf (ra, rb, &LaneRows::attackScale, i), both (0.0f)), both (1.0f));
+
+        f.density = maxOfLanes (c.density * f.density, p);
+        f.attackHold = hn::IfThenElse (hn::Eq (f.inAttack, both (0.0f)), c.attackHoldSamples, f.attackHold);
+
+        const auto tgt2 = tgt + pairOf (ra, rb, &LaneRows::overshoot, i) * maxOfLanes (rise, both (0.0f));
+
+        // On the compiler's generic vectors: the polynomial's template is built without the target's options.
+        using Generic = VectorLanes<4>;
+        const auto& first = k.attackPowers->coefficients (ra.attackCurve[(size_t) i]);
+        const auto& second = k.attackPowers->coefficients (rb.attackCurve[(size_t) i]);
+        std::array<Generic, std::tuple_size_v<std::decay_t<decltype (first)>>> coefficients;
+
+        for (size_t j = 0; j < coefficients.size(); ++j)
+            coefficients[j] = { pairOf (first[j], second[j]).raw };
+
+        const PairLanes power { AttackPowerCurve::Curve::evaluate (coefficients, Generic { p.raw }).v };
+
+        f.inAttack = both (1.0f);
+        f.envelope = clamp (tgt2 + (env - tgt2) * power, 0.0f, maxLevel);
+    }
+
+    /** ReleaseShoulders for both followers; the tail's power lane by lane. */
+    HWY_INLINE PairLanes ReleaseShouldersPair (const PairFollowers& f, PairLanes env, PairLanes target, PairLanes proposed,
+                                               const PairConstants& c, const DetectorConstants& k)
+    {
+        const PairTag tag;
+        const auto span = maxOf (f.releaseStartLevel - target, both (0.0f));
+        const auto keep = hn::Le (span, both (1.0e-7f));
+
+        if (hn::AllTrue (tag, keep))
+            return proposed;
+
+        const auto t = f.releaseTime;
+        const auto u = clampLanes (t * c.tailClockScale, 0.0f, 1.0f);
+
+        if (! hn::AllFalse (tag, hn::Ge (u, both (tailOnset))))
+        {
+            const auto of = [&] (float (*lane) (PairLanes))
+            {
+                Follower phase {};
+                phase.releaseStartLevel = lane (f.releaseStartLevel);
+                phase.releaseTime = lane (t);
+                phase.releaseSamples = lane (f.releaseSamples);
+                return ReleaseShoulders (phase, lane (env), lane (target), lane (proposed), k);
+            };
+
+            return pairOf (of (firstOf), of (secondOf));
+        }
+
+        const auto first = hn::Lt (t, both (shoulder1Length));
+        const auto shoulder = hn::Lt (t, both (shoulder1Length + shoulder2Length));
+        auto v = proposed;
+
+        if (! hn::AllFalse (tag, shoulder))
+        {
+            const auto power = pairOf (k.shoulders->powerAt ((int) firstOf (f.releaseSamples), firstOf (t)),
+                                       k.shoulders->powerAt ((int) secondOf (f.releaseSamples), secondOf (t)));
+            const auto scale = hn::IfThenElse (first, both (1.8f), both (2.2f));
+            const auto depth = hn::IfThenElse (first, both (shoulder1Depth), both (shoulder2Depth));
+            v = pickOf (shoulder, proposed, maxOf (proposed, target + span * scale * depth * power));
+        }
+
+        return pickOf (keep, clamp (v, target, env), proposed);
+    }
+
+    /** ReleaseSide for both followers, neither on the linked Classic row. */
+    HWY_INLINE void ReleasePair (PairFollowers& f, const LaneRows& ra, const LaneRows& rb, int i, PairLanes level, float releaseShapeBlend,
+                                 PairLanes referenceShare, const PairConstants& c, const DetectorConstants& k)
+    {
+        const PairTag tag;
+        const auto env = f.envelope, zero = both (0.0f), one = both (1.0f);
+
+        f.inAttack = zero;
+        f.attackHold = zero;
+        f.density = f.density * c.density;
+        f.peakMemory = maxOfLanes (c.peakMemory * f.peakMemory, level);
+
+        const auto ratio = clamp ((env - c.thrGain) * c.releaseOverThresholdScale, 0.0f, 1.0f);
+        const auto lr = minOf (env * c.levelRatioScale, one);
+
+        const auto ff = clamp ((env - c.thrGain) * c.targetOverThresholdScale, 0.0f, 1.0f);
+        const auto t = level + both (targetRaise) * ff * pairOf (ra, rb, &LaneRows::slowExcess, i)
+                       + both (peakShare) * maxOfLanes (f.peakMemory - level, zero);
+        const auto target = minOf (env, t);
+        const auto d = env - target;
+
+        const auto starting = hn::Eq (f.inRelease, zero);
+
+        if (! hn::AllFalse (tag, starting))
+        {
+            f.releaseTime = hn::IfThenZeroElse (starting, f.releaseTime);
+            f.releaseSamples = hn::IfThenZeroElse (starting, f.releaseSamples);
+            f.releaseStartLevel = hn::IfThenElse (starting, env, f.releaseStartLevel);
+            f.releaseReference = hn::IfThenElse (starting, target + d * referenceShare, f.releaseReference);
+            f.releaseBump = hn::IfThenElse (starting, both (releaseBumpStart) * d, f.releaseBump);
+        }
+
+        const auto E = one + both (densityEffect) * f.density + both (overThresholdEffect) * ratio;
+        const auto perLevelScale = one / ((both (0.7f) + both (0.3f) * lr) * c.rf + c.oneMinusRf);
+        const auto fastKey = maxOf (E * perLevelScale * pairOf (ra, rb, &LaneRows::fastKey, i), c.fastReleaseFloorKey);
+        const auto slowKey = maxOf (perLevelScale * pairOf (ra, rb, &LaneRows::slowKey, i), c.slowReleaseFloorKey);
+        const hn::FixedTag<float, 4> four;
+        const auto exps = lanes::FloatExp (four, hn::Combine (four, slowKey, fastKey));
+        const auto c1 = maxOf (hn::LowerHalf (tag, exps), c.fastReleaseFloor);
+        const auto c2 = maxOf (hn::UpperHalf (tag, exps), c.slowReleaseFloor);
+        const auto candidate = level + (env - level) * c.releaseCandidate;
+
+        const auto x = minOf (d / maxOf (f.releaseReference - target, both (1.0e-9f)), one);
+        const auto p = (both (3.0f) - both (2.0f) * x) * x * x;
+        const auto g = pairOf (k.releaseBlend->at (firstOf (x)), k.releaseBlend->at (secondOf (x)));
+
+        const auto bump = f.releaseBump * c.releaseBump;
+        const auto nxt = target + d * (c1 + g * (c2 - c1)) + bump;
+        const auto z = both (releaseHoldBack) * (one - p);
+        const auto out = candidate + ((one - z) * nxt + z * env - candidate) * both (releaseShapeBlend);
+
+        f.releaseReference = minOfLanes (maxOfLanes (f.releaseReference, target), both (maxLevel));
+        f.releaseBump = clampLanes (bump, -maxLevel, maxLevel);
+        const auto stepped = clamp (clamp (out, target, env + f.releaseBump), 0.0f, maxLevel);
+
+        f.envelope = ReleaseShouldersPair (f, env, target, stepped, c, k);
+        f.releaseTime = minOfLanes (f.releaseTime + c.secondsPerSample, both (60.0f));
+        f.releaseSamples = f.releaseSamples + one;
+        f.inRelease = one;
+    }
+
+    /** The two followers of lanes side by side, in one vector wherever both take the same side of
+        the step (and neither the hold nor the attack is only one's), else one after the other.
+    */
+    template <bool levelDependentCandidate>
+    HWY_NOINLINE void FollowPair (DetectorMemories& m, const DetectorConstants& k, const ShapeRows& shapes,
+                     std::array<LaneRows, DetectorMemories::numLanes>& rows, const size_t* lanes, int begin, int end)
+    {
+        const PairTag tag;
+        Running a (m, k, rows, lanes[0]), b (m, k, rows, lanes[1]);
+        auto& ra = *a.rows;
+        auto& rb = *b.rows;
+        const auto referenceShare = pairOf (a.referenceShare, b.referenceShare);
+        const auto attackInLanes = k.attackPowers != nullptr;
+        const auto zero = both (0.0f);
+        const PairConstants c (k);
+
+        PairFollowers f;
+        packPair (f, a.f, b.f);
+
+        for (int i = begin; i < end; ++i)
+        {
+            const auto level = pairOf (ra, rb, &LaneRows::level, i);
+            const auto holding = hn::And (hn::Ge (f.attackHold, both (1.0f)), hn::Ge (f.envelope, level));
+            const auto attackSide = hn::Or (hn::Lt (f.envelope, level), holding);
+
+            if (hn::AllFalse (tag, attackSide))
+            {
+                ReleasePair (f, ra, rb, i, level, shapes.releaseShapeBlend[(size_t) i], referenceShare, c, k);
+            }
+            else if (hn::AllTrue (tag, attackSide) && hn::AllTrue (tag, holding))
+            {
+                f.attackHold = f.attackHold - both (1.0f);
+            }
+            else if (hn::AllTrue (tag, attackSide) && hn::AllFalse (tag, holding) && attackInLanes)
+            {
+                AttackPair (f, ra, rb, i, c, k);
+            }
+            else
+            {
+                unpackPair (f, a.f, b.f);
+                a.step<levelDependentCandidate> (i, shapes, k);
+                b.step<levelDependentCandidate> (i, shapes, k);
+                packPair (f, a.f, b.f);
+                continue;
+            }
+
+            if (! hn::AllFalse (tag, attackSide))
+            {
+                f.peakMemory = level;
+                f.releaseBump = zero;
+                f.inRelease = zero;
+                f.releaseTime = zero;
+                f.releaseSamples = zero;
+                f.releaseStartLevel = f.envelope;
+            }
+
+            ra.envelope[(size_t) i] = firstOf (f.envelope);
+            rb.envelope[(size_t) i] = secondOf (f.envelope);
+        }
+
+        unpackPair (f, a.f, b.f);
+        a.storeInto (m);
+        b.storeInto (m);
+    }
+#endif
+
     /** The followers of lanes, each its own chain of steps: two side by side let the processor work
         on both chains at once.
     */
@@ -538,10 +824,28 @@ namespace DetectorKernel::HWY_NAMESPACE
             if (lanes[lane])
                 running[count++] = lane;
 
-        if (k.rf > 1.0e-6f)
-            FollowLanes<true> (m, k, shapes, rows, running, count, begin, end);
+        const auto* first = running;
+        const auto levelDependent = k.rf > 1.0e-6f;
+
+#if HWY_TARGET != HWY_SCALAR
+        // The dual-mono pair in the lanes of a vector (outside FollowLanes, whose loop for the linked
+        // follower alone then stays as it was compiled without it).
+        if (count >= 2 && k.releaseLanes.linkedClassic[first[0]] == 0.0f && k.releaseLanes.linkedClassic[first[1]] == 0.0f)
+        {
+            if (levelDependent)
+                FollowPair<true> (m, k, shapes, rows, first, begin, end);
+            else
+                FollowPair<false> (m, k, shapes, rows, first, begin, end);
+
+            first += 2;
+            count -= 2;
+        }
+#endif
+
+        if (levelDependent)
+            FollowLanes<true> (m, k, shapes, rows, first, count, begin, end);
         else
-            FollowLanes<false> (m, k, shapes, rows, running, count, begin, end);
+            FollowLanes<false> (m, k, shapes, rows, first, count, begin, end);
     }
 }
 HWY_AFTER_NAMESPACE();

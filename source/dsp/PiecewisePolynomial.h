@@ -64,20 +64,25 @@ public:
         }
     }
 
-private:
-    static float evaluate (const std::array<float, numCoefficients>& c, float t) noexcept
-    {
+    /** The monomial coefficients of piece (in t within 0..1 of the piece). */
+    const std::array<float, numCoefficients>& piece (std::size_t index) const noexcept { return coefficients[index]; }
 
-        float terms[(numCoefficients + 1) / 2];
+    /** A piece's polynomial at t in the operations and order of at, for any Value with + and *
+        (several values side by side in a vector): coefficient[j] is its j-th coefficient as a Value.
+    */
+    template <typename Value, typename Coefficients>
+    static Value evaluate (const Coefficients& coefficient, Value t) noexcept
+    {
+        Value terms[(numCoefficients + 1) / 2];
 
         for (std::size_t j = 0; j < std::size (terms); ++j)
-            terms[j] = 2 * j + 1 < numCoefficients ? c[2 * j] + c[2 * j + 1] * t : c[2 * j];
+            terms[j] = 2 * j + 1 < numCoefficients ? coefficient[2 * j] + coefficient[2 * j + 1] * t : coefficient[2 * j];
 
         auto power = t;
 
         for (auto count = std::size (terms); count > 1; count = (count + 1) / 2)
         {
-            power *= power;
+            power = power * power;
 
             for (std::size_t j = 0; j < count / 2; ++j)
                 terms[j] = terms[2 * j] + terms[2 * j + 1] * power;
@@ -89,6 +94,7 @@ private:
         return terms[0];
     }
 
+private:
     /** The monomial coefficients (in t within 0..1) of the polynomial through function at the
         Chebyshev points of 0..1.
     */

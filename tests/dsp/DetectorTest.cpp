@@ -268,14 +268,15 @@ namespace
 
     TEST (Detector, EveryInstructionSetGivesTheSameGains)
     {
-        // Tone bursts over noise, with a loud stretch and an overflowing sample, in chunks of varied length.
-        constexpr int numSamples = 24000;
+        // Tone bursts over noise, with a loud stretch and an overflowing sample, then noise alone long
+        // enough for a release's tail, in chunks of varied length.
+        constexpr int numSamples = 36000, burstSamples = 24000;
         std::vector<float> left ((size_t) numSamples), right ((size_t) numSamples);
         juce::Random random (17);
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const auto burst = (i / 3000) % 2 == 0 ? 0.8f : 0.05f;
+            const auto burst = i >= burstSamples ? 0.0f : (i / 3000) % 2 == 0 ? 0.8f : 0.05f;
             left[(size_t) i] = burst * std::sin (0.031f * (float) i) + 0.02f * (random.nextFloat() - 0.5f);
             right[(size_t) i] = 0.6f * burst * std::sin (0.017f * (float) i + 1.0f) + 0.02f * (random.nextFloat() - 0.5f);
         }
@@ -293,6 +294,8 @@ namespace
         const Case cases[] {
             { "linked", [] (ParameterSnapshot&) {}, true, false },
             { "dual mono, Vintage", [] (ParameterSnapshot& p) { p.vintage = true; }, false, false },
+            { "dual mono, short release and attack", [] (ParameterSnapshot& p) { p.releaseMs = 20.0f; p.attackMs = 0.05f; }, false, false },
+            { "dual mono, long release", [] (ParameterSnapshot& p) { p.releaseMs = 900.0f; p.thresholdDb = -30.0f; p.attackMs = 5.0f; }, false, false },
             { "short release and attack", [] (ParameterSnapshot& p) { p.releaseMs = 20.0f; p.attackMs = 0.05f; }, true, false },
             { "gliding link and shape", [] (ParameterSnapshot& p) { p.thresholdDb = -30.0f; }, true, true },
         };
