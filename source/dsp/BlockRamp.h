@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "LinearSmoother.h"
 
 /** A smoother's course over one sub-block as a straight line: the smoother is advanced once for the
     whole block and each sample reads first + i x step. This replaces a smoothing call per sample for the
@@ -10,7 +10,7 @@ struct BlockRamp
 {
     float first = 0.0f, step = 0.0f;
 
-    static BlockRamp take (juce::SmoothedValue<float>& smoother, int numSamples) noexcept
+    static BlockRamp take (LinearSmoother& smoother, int numSamples) noexcept
     {
         BlockRamp ramp;
         ramp.first = smoother.getNextValue();

@@ -40,7 +40,7 @@ namespace
             copy[i] = std::isfinite (in[i]) ? clamp (in[i], -maxInputMagnitude, maxInputMagnitude) : 0.0f;
     }
 
-    bool isFadedOut (const juce::SmoothedValue<float>& smoother) noexcept
+    bool isFadedOut (const LinearSmoother& smoother) noexcept
     {
         return smoother.getCurrentValue() <= inactive && smoother.getTargetValue() <= inactive && ! smoother.isSmoothing();
     }
@@ -248,23 +248,63 @@ MeterReading CompressorEngine::processChain (const juce::dsp::AudioBlock<float>&
     b.vintageMakeup = VintageColour::makeup (b.vintage.first);
     b.smashMakeup = SmashStage::makeup (smoothers.smash.getCurrentValue());
     b.limiterActive = limiter.getActiveMode() != 0;
+    b.tailRamping = b.limiter.isRamping() || b.limiterRelease.isRamping() || b.vintage.isRamping() || b.mix.isRamping();
 
     // Chunk by chunk, each stage over the whole chunk: the stages keep their own state, so this runs
     // every sample through the chain in the same order as one sample at a time.
     auto peak = ChannelPair::of (0.0f);
+    // A chunk whose tail needs only the DC filter ahead of the rest leaves that filter to the next
+    // chunk's input transformer loop, where the two filters' chains overlap.
+    int waitingOffset = 0, waitingLength = 0;
 
     for (int offset = 0; offset < n; offset += chunkSize)
     {
         const auto length = std::min (chunkSize, n - offset);
         readSmoothers (length, c, p.bypass, linked);
 
-        processPreGain (c, dry, offset, length, b);
+        if (waitingLength > 0)
+        {
+            withChannelCount (c, [&] (auto channels)
+            {
+                constexpr int nc = decltype (channels)::value;
+                TailFilter<nc> filter (dcBlocker, samples, waitingLength);
+                processPreGain (c, dry, offset, length, b, filter);
+                const auto top = filter.finish (dcBlocker);
+                finishFilteredTail<nc> (out, dry, waitingOffset, waitingLength, b, top, peak);
+            });
+
+            waitingLength = 0;
+        }
+        else
+        {
+            NothingAlongside nothing;
+            processPreGain (c, dry, offset, length, b, nothing);
+        }
 
         Detector::ChunkControls controls { releaseShapes.data(), b.vintage, b.link, b.sidechainHpf, b.sidechainLpf, offset, held.releaseShape };
         detector.processChunk (preGain[0].data(), (c == 2 ? preGain[1] : preGain[0]).data(),
                                gains[0].data(), gains[1].data(), length, controls);
 
-        processPostGain (c, out, dry, offset, length, b, peak);
+        processPostGain (c, offset, length, b);
+
+        withChannelCount (c, [&] (auto channels)
+        {
+            constexpr int nc = decltype (channels)::value;
+
+            if (b.tailRamping)
+            {
+                processTail<nc, true> (out, dry, offset, length, b, peak);
+            }
+            else if (offset + length < n && tailFiltersAlone<nc> (b, offset))
+            {
+                waitingOffset = offset;
+                waitingLength = length;
+            }
+            else
+            {
+                processTail<nc, false> (out, dry, offset, length, b, peak);
+            }
+        });
     }
 
     MeterReading reading;
@@ -283,7 +323,7 @@ void CompressorEngine::readSmoothers (int length, int c, bool bypassed, bool lin
     readSmoother (smoothers.inputGain, inputGains.data(), length, heldValues.inputGains);
     unityOutputGain = readSmoother (smoothers.outputGain, outputGains.data(), length, heldValues.outputGains) && outputGains[0] == 1.0f;
     // A stage's amount that holds still at off is only ever read at the chunk's first sample.
-    const auto readAmount = [length] (juce::SmoothedValue<float>& smoother, ChunkArray& amounts)
+    const auto readAmount = [length] (LinearSmoother& smoother, ChunkArray& amounts)
     {
         if (! smoother.isSmoothing() && ! (smoother.getTargetValue() > inactive))
         {
@@ -300,8 +340,9 @@ void CompressorEngine::readSmoothers (int length, int c, bool bypassed, bool lin
     held.releaseShape = readSmoother (smoothers.releaseShape, releaseShapes.data(), length, heldValues.releaseShapes);
 }
 
+template <typename Alongside>
 void CompressorEngine::processPreGain (int c, const std::array<const float*, 2>& dry, int offset, int length,
-                                       const BlockControls& b) noexcept
+                                       const BlockControls& b, Alongside& alongside) noexcept
 {
     for (int k = 0; k < c; ++k)
     {
@@ -323,7 +364,7 @@ void CompressorEngine::processPreGain (int c, const std::array<const float*, 2>&
     if (transformerBegin < transformerEnd)
         withRampAt (b.inputTransformer, offset, [&] (auto amountAt)
         {
-            inputTransformer.process (u, c, transformerBegin, transformerEnd, amountAt, vintageRuns ? 1.0f : DspMath::minus3Db);
+            inputTransformer.process (u, c, transformerBegin, transformerEnd, amountAt, vintageRuns ? 1.0f : DspMath::minus3Db, alongside);
         });
 
     // The Vintage drive and the pad hold nothing from sample to sample: a vector of samples of a channel at a time.
@@ -356,8 +397,7 @@ void CompressorEngine::processPreGain (int c, const std::array<const float*, 2>&
     }
 }
 
-void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out, const std::array<const float*, 2>& dry,
-                                        int offset, int length, const BlockControls& b, ChannelPair& peak) noexcept
+void CompressorEngine::processPostGain (int c, int offset, int length, const BlockControls& b) noexcept
 {
     const FilterChain<1>::Channels y { samples[0].data(), samples[1].data() };
 
@@ -447,24 +487,22 @@ void CompressorEngine::processPostGain (int c, const std::array<float*, 2>& out,
     if (! unityOutputGain)
         for (int k = 0; k < c; ++k)
             juce::FloatVectorOperations::multiply (y[(size_t) k], outputGains.data(), length);
-
-    const auto ramping = b.limiter.isRamping() || b.limiterRelease.isRamping() || b.vintage.isRamping() || b.mix.isRamping();
-
-    withChannelCount (c, [&] (auto channels)
-    {
-        constexpr int nc = decltype (channels)::value;
-
-        if (ramping)
-            processTail<nc, true> (out, dry, offset, length, b, peak);
-        else
-            processTail<nc, false> (out, dry, offset, length, b, peak);
-    });
 }
 
 template <int nc, bool ramping>
 void CompressorEngine::processTail (const std::array<float*, 2>& out, const std::array<const float*, 2>& dry,
                                     int offset, int length, const BlockControls& b, ChannelPair& peak) noexcept
 {
+    if constexpr (! ramping)
+    {
+        if (tailFiltersAlone<nc> (b, offset))
+        {
+            const auto top = TailFilter<nc> (dcBlocker, samples, length).finish (dcBlocker);
+            finishFilteredTail<nc> (out, dry, offset, length, b, top, peak);
+            return;
+        }
+    }
+
     using Fade = SafeLimiter::Fade;
 
     // Without a ramp every sample has the values of the first.
@@ -515,6 +553,63 @@ void CompressorEngine::processTail (const std::array<float*, 2>& out, const std:
             runHeld (std::integral_constant<Fade::Kind, Fade::Kind::none> {});
     }
 
+    mixTail<nc, ramping> (out, dry, offset, length, b, peak);
+}
+
+template <int nc>
+bool CompressorEngine::tailFiltersAlone (const BlockControls& b, int offset) noexcept
+{
+    if (! b.limiterActive)
+        return true;
+
+    // A resting limiter changes the samples of a chunk that stays at or below its threshold only by
+    // its gains' product, and one that passes it takes the limiter's steps after the filter's.
+    const auto fade = SafeLimiter::Fade::of (b.limiter.at (offset), false);
+    return fade.kind != SafeLimiter::Fade::Kind::partial && SafeLimiter::Stretch<nc> (limiter).restsBelowThreshold (b.limiterRelease.at (offset));
+}
+
+template <int nc>
+void CompressorEngine::finishFilteredTail (const std::array<float*, 2>& out, const std::array<const float*, 2>& dry, int offset,
+                                           int length, const BlockControls& b, ChannelPair top, ChannelPair& peak) noexcept
+{
+    using Fade = SafeLimiter::Fade;
+
+    if (b.limiterActive)
+    {
+        SafeLimiter::Stretch<nc> limit (limiter);
+        const auto fade = Fade::of (b.limiter.at (offset), false);
+        const auto release = b.limiterRelease.at (offset);
+        auto* y0 = samples[0].data();
+        auto* y1 = samples[1].data();
+
+        const auto run = [&] (auto kind)
+        {
+            for (int i = 0; i < length; ++i)
+                limit.step (ChannelPair::load<nc> (y0, y1, i), release, Fade { decltype (kind)::value, fade.share }).template store<nc> (y0, y1, i);
+        };
+
+        if (! limit.passesThreshold (top))
+        {
+            if (fade.kind == Fade::Kind::full)
+                limit.applyRestingGain (y0, y1, length);
+        }
+        else if (fade.kind == Fade::Kind::full)
+        {
+            run (std::integral_constant<Fade::Kind, Fade::Kind::full> {});
+        }
+        else
+        {
+            run (std::integral_constant<Fade::Kind, Fade::Kind::none> {});
+        }
+    }
+
+    mixTail<nc, false> (out, dry, offset, length, b, peak);
+}
+
+template <int nc, bool ramping>
+void CompressorEngine::mixTail (const std::array<float*, 2>& out, const std::array<const float*, 2>& dry, int offset,
+                                int length, const BlockControls& b, ChannelPair& peak) noexcept
+{
     // Make-up, mix and peak hold nothing from one sample to the next: four samples of a channel at a
     // time, each lane doing the single sample's operations.
     const auto heldMakeup = _mm_set1_ps (b.vintageMakeup);

@@ -64,6 +64,7 @@ private:
     {
         BlockRamp inputTransformer, outputTransformer, vintage, sidechainHpf, sidechainLpf, link, limiter, limiterRelease, mix;
         bool pushRamping, glowRamping, smashRamping, limiterActive;
+        bool tailRamping; // any of the limiter, its release, Vintage and the mix moves
         PushSaturator::Statics push;
         GlowSaturator::Statics glow;
         float vintageMakeup, smashMakeup;
@@ -71,26 +72,91 @@ private:
 
     void readSmoothers (int numSamples, int numChannels, bool bypassed, bool linked) noexcept;
     /** The chain up to the detector for the chunk of both channels: input gain and drift, input
-        transformer, Vintage drive and the pad, into preGain.
+        transformer, Vintage drive and the pad, into preGain. alongside() runs once for each sample
+        inside the input transformer's filter loop (see FilterChain::processCopy).
     */
+    template <typename Alongside>
     void processPreGain (int numChannels, const std::array<const float*, 2>& dry, int offset, int numSamples,
-                         const BlockControls&) noexcept;
-    /** The chain after the detector for the chunk, from preGain and gains, mixed with dry into out;
-        peak takes the largest magnitude of each channel's output.
+                         const BlockControls&, Alongside& alongside) noexcept;
+    /** The chain after the detector for the chunk up to the output gain, from preGain and gains into
+        samples.
     */
-    void processPostGain (int numChannels, const std::array<float*, 2>& out, const std::array<const float*, 2>& dry,
-                          int offset, int numSamples, const BlockControls&, ChannelPair& peak) noexcept;
-    /** Its last part in one pass over both channels: output gain, DC high-pass, safe limiter, Vintage
-        make-up and the dry/wet mix, so the filter's and the limiter's dependency chains overlap.
-        ramping says whether any of their controls moves in this block.
+    void processPostGain (int numChannels, int offset, int numSamples, const BlockControls&) noexcept;
+    /** The chain's last part for the chunk in samples, after the output gain: DC high-pass, safe
+        limiter, Vintage make-up and the dry/wet mix into out; peak takes the largest magnitude of
+        each channel's output. The filter and the limiter run in one
+        pass over both channels, so that their dependency chains overlap, unless the filter may run
+        alone (tailFiltersAlone). ramping is the block's tailRamping.
     */
     template <int numChannels, bool ramping>
     void processTail (const std::array<float*, 2>& out, const std::array<const float*, 2>& dry, int offset,
                       int numSamples, const BlockControls&, ChannelPair& peak) noexcept;
+    /** Whether, in a block whose tail does not ramp, the chunk's DC filter may run on its own ahead of
+        finishFilteredTail: the limiter is off or its gains rest.
+    */
+    template <int numChannels>
+    bool tailFiltersAlone (const BlockControls&, int offset) noexcept;
+    /** The tail after its DC filter ran alone (TailFilter) with top, its largest output magnitude:
+        the limiter's steps where a sample passed its threshold, otherwise its resting gains, then
+        the make-up and the mix.
+    */
+    template <int numChannels>
+    void finishFilteredTail (const std::array<float*, 2>& out, const std::array<const float*, 2>& dry, int offset,
+                             int numSamples, const BlockControls&, ChannelPair top, ChannelPair& peak) noexcept;
+    /** Make-up, mix and peak of the limited samples, into out. */
+    template <int numChannels, bool ramping>
+    void mixTail (const std::array<float*, 2>& out, const std::array<const float*, 2>& dry, int offset,
+                  int numSamples, const BlockControls&, ChannelPair& peak) noexcept;
 
     // The engine works through a sub-block in chunks, stage by stage; these hold one chunk's values.
     static constexpr int chunkSize = Detector::maxChunk;
     using ChunkArray = std::array<float, (size_t) chunkSize>;
+
+    /** The tail's DC filter alone over a chunk's samples in place, one sample per call, keeping the
+        largest magnitude of its output. A small value, so that it can run alongside another
+        filter's loop (FilterChain::processCopy); finish puts the filter's state back.
+    */
+    template <int numChannels>
+    class TailFilter
+    {
+    public:
+        TailFilter (const FilterChain<1>& filter, std::array<ChunkArray, 2>& samples, int numSamples) noexcept
+            : dc (filter.load<numChannels>()), y0 (samples[0].data()), y1 (samples[1].data()), length (numSamples) {}
+
+        /** The next sample, if any is left. */
+        void operator()() noexcept
+        {
+            if (next < length)
+            {
+                const auto y = dc.step (ChannelPair::load<numChannels> (y0, y1, next));
+                y.template store<numChannels> (y0, y1, next);
+                top = max (abs (y), top);
+                ++next;
+            }
+        }
+
+        /** Every sample left, then the state back into filter; returns the largest output magnitude
+            of each channel.
+        */
+        ChannelPair finish (FilterChain<1>& filter) noexcept
+        {
+            auto local = *this;
+
+            while (local.next < local.length)
+                local();
+
+            filter.save<numChannels> (local.dc);
+            return local.top;
+        }
+
+    private:
+        FilterChain<1>::Registers<numChannels> dc;
+        float* y0;
+        float* y1;
+        int next = 0, length;
+        ChannelPair top = ChannelPair::of (0.0f);
+    };
+
     ChunkArray inputGains {}, outputGains {}, pushAmounts {}, glowAmounts {}, smashAmounts {}, releaseShapes {};
     struct { HeldValues inputGains, outputGains, releaseShapes; } heldValues; // what they hold from the last chunk on
     std::array<ChunkArray, 2> driftGains {}, preGain {}, gains {}, samples {};

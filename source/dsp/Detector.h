@@ -6,6 +6,7 @@
 #include "ExpCache.h"
 #include "LastResultCache.h"
 #include "ParameterSnapshot.h"
+#include "PredictedLimits.h"
 #include "SidechainFilters.h"
 
 #include <array>
@@ -103,16 +104,18 @@ private:
     float smoothGain (float target, float previous, float fallback) const noexcept;
     /** Ahead of the gain smoother's serial loop over channel k's n samples: each target gain clamped
         to gainFloor..1 and its share, (1 - coefficient) x target, for either coefficient, so that
-        the loop's chain from one gain to the next is a product, a sum and the clamp.
+        the loop's chain from one gain to the next is a product, a sum and the floor.
     */
     void prepareGainSteps (size_t k, int n) noexcept;
     /** The gain smoother's step from previous for sample i of channel k, prepared by prepareGainSteps. */
     float smoothGainStep (size_t k, int i, float previous) const noexcept
     {
+        // With the target and previous within gainFloor..1 the step is 1 or less: (1 - c) rounds so that
+        // (1 - c) + c is 1 or less for every coefficient c in 0..1. Only the floor needs a limit.
         const auto gNew = targetGains[k][(size_t) i];
-        return DspMath::clamp (previous > gNew ? attackSteps[k][(size_t) i] + constants.gainAttack * previous
-                                               : releaseSteps[k][(size_t) i] + constants.gainRelease * previous,
-                               gainFloor, 1.0f);
+        return PredictedLimits::maxOf (previous > gNew ? attackSteps[k][(size_t) i] + constants.gainAttack * previous
+                                                       : releaseSteps[k][(size_t) i] + constants.gainRelease * previous,
+                                       gainFloor);
     }
 
     SidechainFilters sidechain;

@@ -8,6 +8,7 @@
 
 #include "dsp/DetectorKernel.h"
 #include "dsp/PreciseMathLanes-inl.h"
+#include "dsp/PredictedLimits.h"
 #include "dsp/VectorLanes.h"
 
 #include <algorithm>
@@ -58,30 +59,8 @@ namespace DetectorKernel::HWY_NAMESPACE
     constexpr float splitFadeDb = 12.0f;
     constexpr float maxReductionDb = 60.0f;
 
-    // std::min and std::max, NaN and all, as branches: where the branch is predicted, as it is for
-    // the limits the envelope steps rarely reach, their chain waits neither for the comparison nor
-    // for a blend. (The empty statement keeps the compiler from turning the branch into a select.)
-    HWY_INLINE float minOf (float a, float b)
-    {
-        if (b < a)
-        {
-            asm volatile ("");
-            return b;
-        }
-
-        return a;
-    }
-
-    HWY_INLINE float maxOf (float a, float b)
-    {
-        if (a < b)
-        {
-            asm volatile ("");
-            return b;
-        }
-
-        return a;
-    }
+    using PredictedLimits::maxOf;
+    using PredictedLimits::minOf;
 
     HWY_INLINE float clamp (float v, float lo, float hi) { return minOf (maxOf (v, lo), hi); }
 

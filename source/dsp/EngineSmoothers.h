@@ -1,8 +1,7 @@
 #pragma once
 
+#include "LinearSmoother.h"
 #include "ParameterSnapshot.h"
-
-#include <juce_audio_basics/juce_audio_basics.h>
 
 /** The engine's linear smoothers. Gains, mix, release shape, saturation and SMASH amounts and every
     switch-like control (transformers, Vintage, sidechain filters, stereo link, limiter) glide over
@@ -10,7 +9,7 @@
 */
 struct EngineSmoothers
 {
-    using Smoother = juce::SmoothedValue<float>;
+    using Smoother = LinearSmoother;
 
     Smoother inputGain, outputGain;
     Smoother inputTransformer, outputTransformer, vintage;

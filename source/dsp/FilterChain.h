@@ -8,6 +8,12 @@
 #include <array>
 #include <cstddef>
 
+/** What FilterChain::processCopy runs alongside its filters when there is nothing else to run. */
+struct NothingAlongside
+{
+    void operator()() const noexcept {}
+};
+
 /** A fixed cascade of biquads for channels 0 and 1; each stage's two channels share one coefficient
     object, so both channels always run the same design.
 
@@ -42,48 +48,13 @@ public:
             channel[stage] = {};
     }
 
-    /** One stretch of the cascade with its coefficients and state in registers: step takes the next
-        sample of both channels through every stage, and the destructor writes the state of the first
-        numChannels channels back (the other one is left as it was). Lets a stage run the filters
-        inside its own loop over the samples. Without snapping the state is written back as it is,
-        as the framework's filter leaves it after single samples (processSample).
+    /** The cascade's coefficients and state for the first numChannels channels as plain values, to be
+        held in registers over a stretch: take them with load, step, and put the state back with save.
+        A copy steps on its own.
     */
-    template <int numChannels, bool snapping = true>
-    class Stretch
+    template <int numChannels>
+    struct Registers
     {
-    public:
-        explicit Stretch (FilterChain& c) noexcept : chain (c)
-        {
-            for (std::size_t s = 0; s < numStages; ++s)
-            {
-                const auto* k = chain.designs[s]->getRawCoefficients();
-                b0[s] = ChannelPair::of (k[0]);
-                b1[s] = ChannelPair::of (k[1]);
-                b2[s] = ChannelPair::of (k[2]);
-                a1[s] = ChannelPair::of (k[3]);
-                a2[s] = ChannelPair::of (k[4]);
-
-                const auto& s0 = chain.state[0][s];
-                const auto& s1 = chain.state[1][s];
-                z1[s] = numChannels >= 2 ? ChannelPair::of (s0.s1, s1.s1) : ChannelPair::of (s0.s1, 0.0f);
-                z2[s] = numChannels >= 2 ? ChannelPair::of (s0.s2, s1.s2) : ChannelPair::of (s0.s2, 0.0f);
-            }
-        }
-
-        ~Stretch()
-        {
-            for (std::size_t s = 0; s < numStages; ++s)
-            {
-                chain.state[0][s] = written (z1[s].channel0(), z2[s].channel0());
-
-                if constexpr (numChannels >= 2)
-                    chain.state[1][s] = written (z1[s].channel1(), z2[s].channel1());
-            }
-        }
-
-        Stretch (const Stretch&) = delete;
-        Stretch& operator= (const Stretch&) = delete;
-
         ChannelPair step (ChannelPair x) noexcept
         {
             for (std::size_t s = 0; s < numStages; ++s)
@@ -97,21 +68,69 @@ public:
             return x;
         }
 
-    private:
-        static State written (float s1, float s2) noexcept
-        {
-            if constexpr (snapping)
-            {
-                juce::dsp::util::snapToZero (s1);
-                juce::dsp::util::snapToZero (s2);
-            }
-
-            return { s1, s2 };
-        }
-
-        FilterChain& chain;
         ChannelPair b0[numStages], b1[numStages], b2[numStages], a1[numStages], a2[numStages];
         ChannelPair z1[numStages], z2[numStages];
+    };
+
+    /** The coefficients and the state of the first numChannels channels (the other lane 0 in mono). */
+    template <int numChannels>
+    Registers<numChannels> load() const noexcept
+    {
+        Registers<numChannels> r;
+
+        for (std::size_t s = 0; s < numStages; ++s)
+        {
+            const auto* k = designs[s]->getRawCoefficients();
+            r.b0[s] = ChannelPair::of (k[0]);
+            r.b1[s] = ChannelPair::of (k[1]);
+            r.b2[s] = ChannelPair::of (k[2]);
+            r.a1[s] = ChannelPair::of (k[3]);
+            r.a2[s] = ChannelPair::of (k[4]);
+
+            const auto& s0 = state[0][s];
+            const auto& s1 = state[1][s];
+            r.z1[s] = numChannels >= 2 ? ChannelPair::of (s0.s1, s1.s1) : ChannelPair::of (s0.s1, 0.0f);
+            r.z2[s] = numChannels >= 2 ? ChannelPair::of (s0.s2, s1.s2) : ChannelPair::of (s0.s2, 0.0f);
+        }
+
+        return r;
+    }
+
+    /** Writes the state of the first numChannels channels back (the other one is left as it was).
+        Without snapping it is written as it is, as the framework's filter leaves it after single
+        samples (processSample).
+    */
+    template <int numChannels, bool snapping = true>
+    void save (const Registers<numChannels>& r) noexcept
+    {
+        for (std::size_t s = 0; s < numStages; ++s)
+        {
+            state[0][s] = written<snapping> (r.z1[s].channel0(), r.z2[s].channel0());
+
+            if constexpr (numChannels >= 2)
+                state[1][s] = written<snapping> (r.z1[s].channel1(), r.z2[s].channel1());
+        }
+    }
+
+    /** One stretch of the cascade with its coefficients and state in registers: step takes the next
+        sample of both channels through every stage, and the destructor saves the state. Lets a stage
+        run the filters inside its own loop over the samples.
+    */
+    template <int numChannels, bool snapping = true>
+    class Stretch
+    {
+    public:
+        explicit Stretch (FilterChain& c) noexcept : chain (c), registers (c.template load<numChannels>()) {}
+        ~Stretch() { chain.template save<numChannels, snapping> (registers); }
+
+        Stretch (const Stretch&) = delete;
+        Stretch& operator= (const Stretch&) = delete;
+
+        ChannelPair step (ChannelPair x) noexcept { return registers.step (x); }
+
+    private:
+        FilterChain& chain;
+        Registers<numChannels> registers;
     };
 
     /** Samples begin to end of numChannels channels through every stage in place. */
@@ -125,33 +144,63 @@ public:
     */
     void processCopy (Channels source, Channels filtered, int numChannels, int begin, int end) noexcept
     {
+        NothingAlongside nothing;
+        processCopy (source, filtered, numChannels, begin, end, nothing);
+    }
+
+    /** processCopy that also calls alongside() once for each sample inside the filters' loop: work
+        that does not depend on the filters runs while their chains wait. alongside is a small value
+        (see NothingAlongside): a copy of it runs in the loop, held in registers, and is then copied
+        back.
+    */
+    template <typename Alongside>
+    void processCopy (Channels source, Channels filtered, int numChannels, int begin, int end, Alongside& alongside) noexcept
+    {
         if (begin >= end)
             return;
 
         withChannelCount (numChannels, [&] (auto channels)
         {
             constexpr int c = decltype (channels)::value;
-            run<c> (source, begin, end, [&] (int i, ChannelPair y) { y.template store<c> (filtered[0], filtered[1], i); });
+            run<c> (source, begin, end, [&] (int i, ChannelPair y) { y.template store<c> (filtered[0], filtered[1], i); }, alongside);
         });
     }
 
 private:
+    template <bool snapping>
+    static State written (float s1, float s2) noexcept
+    {
+        if constexpr (snapping)
+        {
+            juce::dsp::util::snapToZero (s1);
+            juce::dsp::util::snapToZero (s2);
+        }
+
+        return { s1, s2 };
+    }
+
     /** Samples begin to end of source through every stage, handing emit (i, filtered sample i) each
         result in order. emit may overwrite source at i: every stage has read it by then.
     */
-    template <int c, typename Emit>
-    void run (Channels source, int begin, int end, Emit&& emit) noexcept
+    template <int c, typename Emit, typename Alongside>
+    void run (Channels source, int begin, int end, Emit&& emit, Alongside& alongside) noexcept
     {
         if constexpr (numStages == 1)
         {
             Stretch<c> filters (*this);
+            auto local = alongside;
 
             for (int i = begin; i < end; ++i)
+            {
                 emit (i, filters.step (ChannelPair::load<c> (source[0], source[1], i)));
+                local();
+            }
+
+            alongside = local;
         }
         else
         {
-            runPipelined<c> (source, begin, end, emit);
+            runPipelined<c> (source, begin, end, emit, alongside);
         }
     }
 
@@ -161,8 +210,8 @@ private:
         sample in order; during the first and last numStages - 1 steps the lanes of stages that have
         no sample keep their state unchanged.
     */
-    template <int c, typename Emit>
-    void runPipelined (Channels source, int begin, int end, Emit&& emit) noexcept
+    template <int c, typename Emit, typename Alongside>
+    void runPipelined (Channels source, int begin, int end, Emit&& emit, Alongside& alongside) noexcept
     {
         constexpr int groups = (int) (numStages + 1) / 2;
         constexpr int latency = (int) numStages - 1;
@@ -242,13 +291,24 @@ private:
         };
 
         const auto input = [&] (int t) { return ChannelPair::load<c> (source[0], source[1], begin + t).v; };
+        auto local = alongside;
         int t = 0;
 
         for (; t < latency; ++t)
+        {
             step (t < length ? input (t) : _mm_setzero_ps(), std::true_type {}, t);
 
+            if (t < length)
+                local();
+        }
+
         for (; t < length; ++t)
+        {
             step (input (t), std::false_type {}, t);
+            local();
+        }
+
+        alongside = local;
 
         for (; t < length + latency; ++t)
             step (_mm_setzero_ps(), std::true_type {}, t);

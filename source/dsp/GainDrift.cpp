@@ -54,12 +54,7 @@ void GainDrift::read (const std::array<float*, 2>& gains, int numChannels, int l
 
         if (numChannels == 2 && driftSmoothers[0].isSmoothing() && driftSmoothers[1].isSmoothing())
         {
-            // Both ramps in one loop, so that their chains of additions overlap.
-            for (int j = i; j < i + run; ++j)
-            {
-                gains[0][j] = driftSmoothers[0].getNextValue();
-                gains[1][j] = driftSmoothers[1].getNextValue();
-            }
+            driftSmoothers[0].readAlongside (driftSmoothers[1], gains[0] + i, gains[1] + i, run);
         }
         else
         {

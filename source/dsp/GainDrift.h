@@ -1,6 +1,7 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "LinearSmoother.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -48,5 +49,5 @@ private:
 
     juce::Random driftRandom { 1 };
     int driftHoldSamples = 1, driftHoldCounter = 1;
-    std::array<juce::SmoothedValue<float>, 2> driftSmoothers;
+    std::array<LinearSmoother, 2> driftSmoothers;
 };

@@ -18,16 +18,18 @@ public:
     /** Samples begin to end of a chunk's channels in place, each result then multiplied by gain (the
         gain that follows the stage, so it takes no pass of its own); amountAt (i) is the stage's amount
         for sample i. Call only for a stretch where the amount is above 1e-6: the filters keep their
-        state while the stage is off.
+        state while the stage is off. alongside() is called once for each sample inside the filters'
+        loop (see FilterChain::processCopy).
     */
-    template <typename Amount>
-    void process (FilterChain<2>::Channels x, int numChannels, int begin, int end, Amount&& amountAt, float gain) noexcept
+    template <typename Amount, typename Alongside>
+    void process (FilterChain<2>::Channels x, int numChannels, int begin, int end, Amount&& amountAt, float gain,
+                  Alongside& alongside) noexcept
     {
         for (int i = begin; i < end; ++i)
             amounts[(size_t) i] = amountAt (i);
 
         // The saturation and the blend hold nothing from sample to sample: a vector of a channel at a time.
-        filters.processCopy (x, { filtered[0].data(), filtered[1].data() }, numChannels, begin, end);
+        filters.processCopy (x, { filtered[0].data(), filtered[1].data() }, numChannels, begin, end, alongside);
 
         for (int k = 0; k < numChannels; ++k)
             ShaperKernels::inputTransformerBlend (x[(size_t) k], filtered[(size_t) k].data(), amounts.data(), x[(size_t) k], begin, end, gain);

@@ -2,6 +2,8 @@
 
 #include "ChannelPair.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -95,9 +97,7 @@ public:
             // smaller of it and 1 is the target (and 1 where the level is NaN, as the quotient is then).
             const auto quotient = pairThreshold / max (abs (y), ChannelPair::of (1.0e-20f));
             const auto target = min (ChannelPair::of (1.0f), quotient);
-            const auto r = ChannelPair::of (release);
-
-            gain = select (greater (gain, target), target, (1.0f - r) * target + r * gain);
+            gain = released (target, ChannelPair::of (release));
 
             const auto limited = min (max (y * gain, lowerCeiling), upperCeiling);
 
@@ -111,7 +111,41 @@ public:
             return y;
         }
 
+        /** True when a sample at or below the threshold leaves the gains exactly as they are at this
+            release coefficient: they rest where their release towards 1 ends. For such samples step
+            then returns y times the gain with a full fade and y without, and changes nothing.
+        */
+        bool restsBelowThreshold (float release) const noexcept
+        {
+            constexpr int lanes = (1 << numChannels) - 1;
+            const auto next = released (ChannelPair::of (1.0f), ChannelPair::of (release));
+            const auto same = _mm_cmpeq_epi32 (_mm_castps_si128 (next.v), _mm_castps_si128 (gain.v));
+            return (_mm_movemask_ps (_mm_castsi128_ps (same)) & lanes) == lanes;
+        }
+
+        /** Whether a largest magnitude passes the threshold in either lane. */
+        static bool passesThreshold (ChannelPair peak) noexcept { return anyLane (greater (peak, ChannelPair::of (threshold))); }
+
+        /** What step gives at a full fade for length samples of the first numChannels channels that
+            all lie at or below the threshold, while the gains rest: each sample times its gain.
+        */
+        void applyRestingGain (float* channel0, float* channel1, int length) const noexcept
+        {
+            const float gains[] { gain.channel0(), gain.channel1() };
+            float* channels[] { channel0, channel1 };
+
+            for (int k = 0; k < numChannels; ++k)
+                if (gains[k] != 1.0f)
+                    juce::FloatVectorOperations::multiply (channels[k], gains[k], length);
+        }
+
     private:
+        /** The gain after one sample towards target: at once down to it, released towards it above. */
+        ChannelPair released (ChannelPair target, ChannelPair r) const noexcept
+        {
+            return select (greater (gain, target), target, (1.0f - r) * target + r * gain);
+        }
+
         SafeLimiter& limiter;
         ChannelPair gain;
         // Broadcast once for the stretch.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "LinearSmoother.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,7 @@
 /** Fills values with the smoother's next length values: a plain copy while it holds still. Returns
     true when it held still, so every value is the same.
 */
-inline bool readSmoother (juce::SmoothedValue<float>& smoother, float* values, int length) noexcept
+inline bool readSmoother (LinearSmoother& smoother, float* values, int length) noexcept
 {
     if (! smoother.isSmoothing())
     {
@@ -17,9 +17,7 @@ inline bool readSmoother (juce::SmoothedValue<float>& smoother, float* values, i
         return true;
     }
 
-    for (int i = 0; i < length; ++i)
-        values[i] = smoother.getNextValue();
-
+    smoother.read (values, length);
     return false;
 }
 
@@ -35,7 +33,7 @@ struct HeldValues
 /** readSmoother for a buffer that stays in place: while the smoother holds still at the value the
     buffer already holds (bit for bit), the buffer is left as it is.
 */
-inline bool readSmoother (juce::SmoothedValue<float>& smoother, float* values, int length, HeldValues& held) noexcept
+inline bool readSmoother (LinearSmoother& smoother, float* values, int length, HeldValues& held) noexcept
 {
     if (smoother.isSmoothing())
     {

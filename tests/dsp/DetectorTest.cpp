@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -132,6 +133,71 @@ namespace
         }
 
         EXPECT_NEAR (deepest, -55.0f, 0.01f);
+    }
+
+    /** A linked or dual-mono detector at a sample rate and attack and release times, run chunk by chunk. */
+    struct SmootherRun
+    {
+        SmootherRun (float rate, float attackMs, float releaseMs, bool linked) : sampleRate (rate)
+        {
+            p = curve (-40.0f, 7, false);
+            p.attackMs = attackMs;
+            p.releaseMs = releaseMs;
+            p.dualMono = ! linked;
+            detector.prepare (sampleRate, 0, linked);
+            controls.releaseShape = shape.data();
+            controls.link = { linked ? 1.0f : 0.0f, 0.0f };
+        }
+
+        /** One chunk of a constant input; returns the largest gain of either channel. */
+        float chunk (float input)
+        {
+            std::array<float, Detector::maxChunk> u, g0, g1;
+            u.fill (input);
+            detector.beginBlock (p, cache, sampleRate, 2);
+            detector.processChunk (u.data(), u.data(), g0.data(), g1.data(), Detector::maxChunk, controls);
+            return std::max (*std::max_element (g0.begin(), g0.end()), *std::max_element (g1.begin(), g1.end()));
+        }
+
+        float sampleRate;
+        ParameterSnapshot p;
+        ExpCache cache;
+        Detector detector;
+        std::array<float, Detector::maxChunk> shape {};
+        Detector::ChunkControls controls;
+    };
+
+    // The gain smoother limits its steps at the floor only: at unity, and on its way back there, a
+    // gain must never pass 1, whatever its coefficients.
+    TEST (Detector, TheGainNeverRisesAboveUnity)
+    {
+        for (const auto sampleRate : { 44100.0f, 48000.0f, 96000.0f, 192000.0f })
+            for (auto attackMs = 0.01f; attackMs <= 50.0f; attackMs *= 2.5f)
+                for (auto releaseMs = 1.0f; releaseMs <= 1500.0f; releaseMs *= 2.5f)
+                {
+                    SmootherRun run (sampleRate, attackMs, releaseMs, true);
+                    ASSERT_EQ (run.chunk (0.0f), 1.0f) << sampleRate << " Hz, attack " << attackMs << " ms, release " << releaseMs << " ms";
+                }
+
+        struct Case { float sampleRate, attackMs, releaseMs; bool linked; };
+
+        for (const auto& c : { Case { 48000.0f, 0.01f, 1.0f, true }, Case { 44100.0f, 50.0f, 1500.0f, true },
+                               Case { 192000.0f, 0.01f, 1500.0f, false }, Case { 96000.0f, 25.0f, 1.0f, false } })
+        {
+            SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, attack " << c.attackMs << " ms, release " << c.releaseMs << " ms");
+            SmootherRun run (c.sampleRate, c.attackMs, c.releaseMs, c.linked);
+            const auto loudChunks = (int) (0.5f * c.sampleRate) / Detector::maxChunk;
+
+            for (int chunk = 0; chunk < loudChunks; ++chunk)
+                run.chunk (0.9f);
+
+            EXPECT_LT (run.detector.getPreviousGains()[0], 0.02f);
+
+            for (int chunk = 0; chunk < 11 * loudChunks; ++chunk)
+                ASSERT_LE (run.chunk (0.0f), 1.0f) << "chunk " << chunk;
+
+            EXPECT_GT (run.detector.getPreviousGains()[0], 0.99f);
+        }
     }
 
     TEST (Detector, SilenceLeavesTheGainAtUnity)

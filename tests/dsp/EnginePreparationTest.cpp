@@ -20,7 +20,7 @@ namespace
     }
 
     /** Steps a copy of the smoother through a new ramp and counts them. */
-    int rampLength (juce::SmoothedValue<float> smoother)
+    int rampLength (LinearSmoother smoother)
     {
         smoother.setTargetValue (smoother.getTargetValue() + 1.0f);
         int steps = 0;
@@ -116,7 +116,7 @@ namespace
         harness.engine.prepare (44100.0, 256, 2);
 
         const auto& s = harness.engine.getSmoothers();
-        struct Expected { const juce::SmoothedValue<float>* smoother; float value; };
+        struct Expected { const LinearSmoother* smoother; float value; };
 
         for (const auto& e : { Expected { &s.inputGain, 0.5011872f }, Expected { &s.outputGain, 0.0f },
                                Expected { &s.mix, 0.25f }, Expected { &s.inputTransformer, 0.0f },

@@ -8,9 +8,17 @@ namespace
 {
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
+    /** Work run alongside the filters: counts its calls. */
+    struct CountingAlongside
+    {
+        void operator()() noexcept { ++calls; }
+        int calls = 0;
+    };
+
     /** Runs a cascade of numStages designs over stretches of uneven lengths, some of them mono, and
         compares every sample bit for bit with the framework's filters run per channel and stage: a
-        mono stretch must leave channel 1 exactly where it was.
+        mono stretch must leave channel 1 exactly where it was. The work alongside runs once for each
+        sample, and its copy in the loop comes back.
     */
     template <std::size_t numStages>
     void expectFrameworkResultsOverMixedStretches()
@@ -58,8 +66,10 @@ namespace
             }
 
             const auto unfiltered = source[0];
+            CountingAlongside alongside;
             chain.processCopy ({ source[0].data(), source[1].data() }, { filtered[0].data(), filtered[1].data() },
-                               stretch.numChannels, begin, begin + stretch.length);
+                               stretch.numChannels, begin, begin + stretch.length, alongside);
+            EXPECT_EQ (alongside.calls, stretch.length) << numStages << " stages";
 
             for (int k = 0; k < stretch.numChannels; ++k)
             {
@@ -78,7 +88,7 @@ namespace
         }
     }
 
-    TEST (FilterChain, MatchesTheFrameworkFiltersAndKeepsChannelOneThroughMonoStretches)
+    TEST (FilterChain, MatchesTheFrameworkFiltersKeepsChannelOneThroughMonoStretchesAndRunsWorkAlongside)
     {
         expectFrameworkResultsOverMixedStretches<1>();
         expectFrameworkResultsOverMixedStretches<2>();

@@ -33,7 +33,7 @@ namespace
         for (const auto& c : cases)
         {
             SCOPED_TRACE (c.what);
-            juce::SmoothedValue<float> smoother;
+            LinearSmoother smoother;
             std::array<float, 128> values;
             values.fill (stale);
             HeldValues held;
@@ -54,7 +54,7 @@ namespace
 
     TEST (SmootherRead, HeldReadAfterARampWritesTheHeldValueAgain)
     {
-        juce::SmoothedValue<float> smoother;
+        LinearSmoother smoother;
         smoother.reset (100);
         std::array<float, 64> values;
         HeldValues held;
