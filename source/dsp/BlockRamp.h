@@ -2,6 +2,8 @@
 
 #include "LinearSmoother.h"
 
+#include <cmath>
+
 /** A smoother's course over one sub-block as a straight line: the smoother is advanced once for the
     whole block and each sample reads first + i x step. This replaces a smoothing call per sample for the
     switch-like controls; it differs from per-sample smoothing only in the block where a ramp ends.
@@ -13,6 +15,14 @@ struct BlockRamp
     static BlockRamp take (LinearSmoother& smoother, int numSamples) noexcept
     {
         BlockRamp ramp;
+
+        // A smoother at rest sits on its target: the ramp is flat without advancing it.
+        if (! smoother.isSmoothing() && std::isfinite (smoother.getTargetValue()))
+        {
+            ramp.first = smoother.getTargetValue();
+            return ramp;
+        }
+
         ramp.first = smoother.getNextValue();
 
         if (numSamples >= 2)

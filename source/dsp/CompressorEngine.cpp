@@ -124,6 +124,7 @@ void CompressorEngine::prepare (double newSampleRate, int maximumBlockSize, int 
     drift.prepare (newSampleRate);
     limiter.prepare (p.limiterMode, sr);
     smoothers.prepare (newSampleRate, p, linked, limiter.getReleaseCoefficient());
+    settledChannels = 0;
 }
 
 MeterReading CompressorEngine::process (const juce::dsp::AudioBlock<float>& block) noexcept
@@ -136,6 +137,38 @@ MeterReading CompressorEngine::process (const juce::dsp::AudioBlock<float>& bloc
 
     const auto p = ParameterSnapshot::read (parameterSources);
     const auto sr = (float) sampleRate;
+    const auto linked = ! p.dualMono && c == 2;
+
+    // The targets and the detector's constants follow from the parameters and the channel count
+    // alone: while both hold, the last block's stand. A bypassed block also holds the drift.
+    if (p.bypass || c != settledChannels || ! (p == settledParameters))
+    {
+        setTargets (p, c, linked);
+        settledParameters = p;
+        settledChannels = p.bypass ? 0 : c;
+    }
+    else
+    {
+        detector.beginUnchangedBlock();
+    }
+
+    // The limiter's mode may also change on its own, when its fade to off ends.
+    if (limiter.refreshReleaseCoefficient (sr))
+        smoothers.limiterRelease.setTargetValue (limiter.getReleaseCoefficient());
+
+    if (p.bypass && isFadedOut (smoothers.mix))
+        return processBypassed (block);
+
+    auto reading = processChain (block, p, linked);
+
+    if (p.limiterMode == 0 && limiter.getActiveMode() != 0 && isFadedOut (smoothers.limiter))
+        limiter.forgetMode();
+
+    return reading;
+}
+
+void CompressorEngine::setTargets (const ParameterSnapshot& p, int c, bool linked) noexcept
+{
     const auto hpfRow = p.sidechainHpfRow();
     const auto onOff = [] (bool on) { return on ? 1.0f : 0.0f; };
 
@@ -150,7 +183,6 @@ MeterReading CompressorEngine::process (const juce::dsp::AudioBlock<float>& bloc
 
     detector.selectSidechainCutoff (hpfRow);
 
-    const auto linked = ! p.dualMono && c == 2;
     smoothers.stereoLink.setTargetValue (onOff (linked));
     detector.setLinked (linked);
 
@@ -171,20 +203,7 @@ MeterReading CompressorEngine::process (const juce::dsp::AudioBlock<float>& bloc
     smoothers.glow.setTargetValue (glowTargetOf.get (GlowSaturator::targetForPercent, p.oddSaturation));
     smoothers.smash.setTargetValue (onOff (p.smash()));
 
-    detector.beginBlock (p, expCache, sr, c);
-
-    if (limiter.refreshReleaseCoefficient (sr))
-        smoothers.limiterRelease.setTargetValue (limiter.getReleaseCoefficient());
-
-    if (p.bypass && isFadedOut (smoothers.mix))
-        return processBypassed (block);
-
-    auto reading = processChain (block, p, linked);
-
-    if (p.limiterMode == 0 && limiter.getActiveMode() != 0 && isFadedOut (smoothers.limiter))
-        limiter.forgetMode();
-
-    return reading;
+    detector.beginBlock (p, expCache, (float) sampleRate, c);
 }
 
 MeterReading CompressorEngine::processBypassed (const juce::dsp::AudioBlock<float>& block) noexcept

@@ -70,6 +70,10 @@ private:
         float vintageMakeup, smashMakeup;
     };
 
+    /** The smoothers' targets, the limiter's mode and the detector's set-up for a block with these
+        parameters; the limiter's release coefficient follows its mode apart from them.
+    */
+    void setTargets (const ParameterSnapshot&, int numChannels, bool linked) noexcept;
     void readSmoothers (int numSamples, int numChannels, bool bypassed, bool linked) noexcept;
     /** The chain up to the detector for the chunk of both channels: input gain and drift, input
         transformer, Vintage drive and the pad, into preGain. alongside() runs once for each sample
@@ -166,6 +170,8 @@ private:
     bool unityOutputGain = true;                                 // the output gain held at exactly 1 over the chunk
 
     ParameterSources parameterSources;
+    ParameterSnapshot settledParameters; // what the smoothers' targets were last set from, for
+    int settledChannels = 0;              // this many channels (0: set them again)
 
     juce::AudioBuffer<float> scratchBuffer; // the dry copy of the sub-block
     int maxSubBlockSamples = 0;

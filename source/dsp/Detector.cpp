@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 using DspMath::clamp;
 using DspMath::clampFinite;
@@ -482,13 +483,29 @@ void Detector::computeDualMonoGains (const float* u0, const float* u1, float* g0
 void Detector::prepareGainSteps (size_t k, int n) noexcept
 {
     const auto attackShare = 1.0f - constants.gainAttack, releaseShare = 1.0f - constants.gainRelease;
+    auto* targets = targetGains[k].data();
+    auto* attacks = attackSteps[k].data();
+    auto* releases = releaseSteps[k].data();
 
-    for (size_t i = 0; i < (size_t) n; ++i)
+    // Four samples at a time, each lane as clamp: the limits take a NaN through, as std::max and std::min do.
+    const auto floor = _mm_set1_ps (gainFloor), one = _mm_set1_ps (1.0f);
+    const auto attackShares = _mm_set1_ps (attackShare), releaseShares = _mm_set1_ps (releaseShare);
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
     {
-        const auto gNew = clamp (targetGains[k][i], gainFloor, 1.0f);
-        targetGains[k][i] = gNew;
-        attackSteps[k][i] = attackShare * gNew;
-        releaseSteps[k][i] = releaseShare * gNew;
+        const auto gNew = _mm_min_ps (one, _mm_max_ps (floor, _mm_loadu_ps (targets + i)));
+        _mm_storeu_ps (targets + i, gNew);
+        _mm_storeu_ps (attacks + i, _mm_mul_ps (attackShares, gNew));
+        _mm_storeu_ps (releases + i, _mm_mul_ps (releaseShares, gNew));
+    }
+
+    for (; i < n; ++i)
+    {
+        const auto gNew = clamp (targets[i], gainFloor, 1.0f);
+        targets[i] = gNew;
+        attacks[i] = attackShare * gNew;
+        releases[i] = releaseShare * gNew;
     }
 }
 

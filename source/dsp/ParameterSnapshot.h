@@ -47,6 +47,18 @@ struct ParameterSnapshot
     int limiterMode = 1;
     float evenSaturation = 0.0f, oddSaturation = 0.0f;
 
+    /** Every field equal (a NaN never is). */
+    bool operator== (const ParameterSnapshot& o) const noexcept
+    {
+        return bypass == o.bypass && inputGainDb == o.inputGainDb && outputGainDb == o.outputGainDb
+               && attackMs == o.attackMs && releaseMs == o.releaseMs && releaseShape == o.releaseShape && mix == o.mix
+               && thresholdDb == o.thresholdDb && ratioChoice == o.ratioChoice && softKnee == o.softKnee
+               && dualMono == o.dualMono && sidechainHpfIndex == o.sidechainHpfIndex && sidechainLpf == o.sidechainLpf
+               && inputTransformer == o.inputTransformer && outputTransformer == o.outputTransformer
+               && vintage == o.vintage && limiterMode == o.limiterMode && evenSaturation == o.evenSaturation
+               && oddSaturation == o.oddSaturation;
+    }
+
     /** The ratio choice truncated and clamped to 0..7: the index into the ratio table. */
     int ratioIndex() const noexcept { return std::clamp ((int) ratioChoice, 0, 7); }
 

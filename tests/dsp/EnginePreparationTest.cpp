@@ -138,3 +138,38 @@ namespace
         EXPECT_NEAR (s.glow.getTargetValue(), 0.3f, 1.0e-6);
     }
 }
+
+namespace
+{
+    TEST (EnginePreparation, ASecondPrepareWithUnchangedParametersSetsTheTargetsAndConstantsOnTheNextBlock)
+    {
+        EngineHarness harness;
+        harness.parameters.oddSaturation = 50.0f;
+        harness.engine.prepare (48000.0, 512, 2);
+        harness.processSilence (512);
+        harness.processSilence (512);
+
+        harness.engine.prepare (44100.0, 512, 2);
+        const auto& glow = harness.engine.getSmoothers().glow;
+        ASSERT_FALSE (glow.isSmoothing());
+
+        harness.processSilence (64);
+        EXPECT_TRUE (glow.isSmoothing());
+        EXPECT_NEAR (glow.getTargetValue(), 0.3f, 1.0e-6);
+        EXPECT_EQ (harness.engine.getDetector().getConstants().sampleRate, 44100.0f);
+    }
+
+    TEST (EnginePreparation, AChangeOfChannelCountWithUnchangedParametersUnlinksTheDetector)
+    {
+        EngineHarness harness;
+        harness.engine.prepare (48000.0, 512, 2);
+        harness.processSilence (64, 2);
+        ASSERT_TRUE (harness.engine.getDetector().isLinked());
+
+        harness.processSilence (64, 1);
+        EXPECT_FALSE (harness.engine.getDetector().isLinked());
+
+        harness.processSilence (64, 2);
+        EXPECT_TRUE (harness.engine.getDetector().isLinked());
+    }
+}
