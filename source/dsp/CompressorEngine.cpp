@@ -149,7 +149,7 @@ MeterReading CompressorEngine::process (const juce::dsp::AudioBlock<float>& bloc
     }
     else
     {
-        detector.beginUnchangedBlock();
+        detector.restartGainRecord();
     }
 
     // The limiter's mode may also change on its own, when its fade to off ends.
@@ -314,14 +314,19 @@ MeterReading CompressorEngine::processChain (const juce::dsp::AudioBlock<float>&
             {
                 processTail<nc, true> (out, dry, offset, length, b, peak);
             }
-            else if (offset + length < n && tailFiltersAlone<nc> (b, offset))
+            else if (! tailFiltersAlone<nc> (b, offset))
+            {
+                processTail<nc, false> (out, dry, offset, length, b, peak);
+            }
+            else if (offset + length < n)
             {
                 waitingOffset = offset;
                 waitingLength = length;
             }
             else
             {
-                processTail<nc, false> (out, dry, offset, length, b, peak);
+                const auto top = TailFilter<nc> (dcBlocker, samples, length).finish (dcBlocker);
+                finishFilteredTail<nc> (out, dry, offset, length, b, top, peak);
             }
         });
     }
@@ -512,16 +517,6 @@ template <int nc, bool ramping>
 void CompressorEngine::processTail (const std::array<float*, 2>& out, const std::array<const float*, 2>& dry,
                                     int offset, int length, const BlockControls& b, ChannelPair& peak) noexcept
 {
-    if constexpr (! ramping)
-    {
-        if (tailFiltersAlone<nc> (b, offset))
-        {
-            const auto top = TailFilter<nc> (dcBlocker, samples, length).finish (dcBlocker);
-            finishFilteredTail<nc> (out, dry, offset, length, b, top, peak);
-            return;
-        }
-    }
-
     using Fade = SafeLimiter::Fade;
 
     // Without a ramp every sample has the values of the first.

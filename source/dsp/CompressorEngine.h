@@ -89,8 +89,9 @@ private:
     /** The chain's last part for the chunk in samples, after the output gain: DC high-pass, safe
         limiter, Vintage make-up and the dry/wet mix into out; peak takes the largest magnitude of
         each channel's output. The filter and the limiter run in one
-        pass over both channels, so that their dependency chains overlap, unless the filter may run
-        alone (tailFiltersAlone). ramping is the block's tailRamping.
+        pass over both channels, so that their dependency chains overlap; where the filter may run
+        alone (tailFiltersAlone) processChain takes finishFilteredTail instead. ramping is the block's
+        tailRamping.
     */
     template <int numChannels, bool ramping>
     void processTail (const std::array<float*, 2>& out, const std::array<const float*, 2>& dry, int offset,

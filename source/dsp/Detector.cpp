@@ -109,7 +109,7 @@ void Detector::setLinked (bool shouldBeLinked) noexcept
 void Detector::beginBlock (const ParameterSnapshot& p, ExpCache& cache, float sr, int channels) noexcept
 {
     numChannels = channels;
-    smallestGain = { 1.0f, 1.0f };
+    restartGainRecord();
 
     // The constants follow from these alone, and a host block rarely changes them.
     const BlockInputs inputs { sr, p.thresholdDb, p.attackMs, p.releaseMs, p.ratioIndex(), p.softKnee, p.vintage };

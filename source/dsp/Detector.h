@@ -61,10 +61,10 @@ public:
 
     /** Computes this block's constants and starts the gain-reduction record. */
     void beginBlock (const ParameterSnapshot& parameters, ExpCache& cache, float sampleRate, int numChannels) noexcept;
-    /** Starts the gain-reduction record of a block whose parameters, sample rate and channel count are
-        the last block's, so its constants stand.
+    /** Starts the gain-reduction record (beginBlock does too): alone, for a block whose parameters,
+        sample rate and channel count are the last block's, so its constants stand.
     */
-    void beginUnchangedBlock() noexcept { smallestGain = { 1.0f, 1.0f }; }
+    void restartGainRecord() noexcept { smallestGain = { 1.0f, 1.0f }; }
 
     /** Up to maxChunk samples: pre-gain samples in, gains out (channel 1 copies channel 0 in mono).
         Each stage runs over the whole chunk before the next one, in the samples' order, so the work
